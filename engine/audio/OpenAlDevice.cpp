@@ -1,0 +1,204 @@
+#include <AL/al.h>
+#include <AL/alc.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <condition_variable>
+#include <map>
+#include <mutex>
+#include <thread>
+
+#include "engine/audio/Audio.h"
+#include "engine/audio/OggFile.h"
+#include "engine/base/Log.h"
+
+namespace engine {
+namespace {
+
+void fillBuffer(ALuint buffer, const OggFile& file, const std::vector<char>& samples) {
+    alBufferData(buffer, file.channels() == 1 ? AL_FORMAT_MONO16 : AL_FORMAT_STEREO16, samples.data(),
+                 static_cast<ALsizei>(samples.size()), file.rate());
+}
+
+ALint sourceValue(ALuint source, ALenum which) {
+    ALint value = 0;
+    alGetSourcei(source, which, &value);
+    return value;
+}
+
+// The tune, decoded a little ahead on a thread of its own, so that loading a scene never makes it stutter.
+class MusicStream {
+public:
+    MusicStream(std::unique_ptr<OggFile> file, float volume) : file_(std::move(file)) {
+        alGenSources(1, &source_);
+        alGenBuffers(kBuffers, buffers_.data());
+        setVolume(volume);
+        for (const ALuint buffer : buffers_) queue(buffer);
+        alSourcePlay(source_);
+        feeder_ = std::jthread([this](const std::stop_token& stop) { feed(stop); });
+    }
+    MusicStream(const MusicStream&) = delete;
+    MusicStream& operator=(const MusicStream&) = delete;
+    ~MusicStream() {
+        feeder_ = {};
+        alDeleteSources(1, &source_);
+        alDeleteBuffers(kBuffers, buffers_.data());
+    }
+
+    void setVolume(float volume) const { alSourcef(source_, AL_GAIN, volume); }
+
+    void setPaused(bool paused) {
+        const std::lock_guard lock(mutex_);
+        paused_ = paused;
+        if (paused) {
+            alSourcePause(source_);
+        } else {
+            keepPlaying();
+        }
+    }
+
+private:
+    static constexpr int kBuffers = 4;
+    static constexpr std::size_t kBufferBytes = 32768;  // about 0.2 s of stereo
+    static constexpr std::chrono::milliseconds kFeedInterval{80};
+
+    void queue(ALuint buffer) {
+        fillBuffer(buffer, *file_, file_->readLooping(kBufferBytes));
+        alSourceQueueBuffers(source_, 1, &buffer);
+    }
+
+    void keepPlaying() {
+        for (ALint spent = sourceValue(source_, AL_BUFFERS_PROCESSED); spent > 0; --spent) {
+            ALuint buffer = 0;
+            alSourceUnqueueBuffers(source_, 1, &buffer);
+            queue(buffer);
+        }
+        if (sourceValue(source_, AL_SOURCE_STATE) != AL_PLAYING) alSourcePlay(source_);
+    }
+
+    void feed(const std::stop_token& stop) {
+        std::unique_lock lock(mutex_);
+        std::condition_variable_any sleeper;
+        while (!sleeper.wait_for(lock, stop, kFeedInterval, [&] { return stop.stop_requested(); })) {
+            if (!paused_) keepPlaying();
+        }
+    }
+
+    std::unique_ptr<OggFile> file_;
+    ALuint source_ = 0;
+    std::array<ALuint, kBuffers> buffers_{};
+    std::mutex mutex_;
+    bool paused_ = false;
+    std::jthread feeder_;
+};
+
+class OpenAlDevice final : public AudioDevice {
+public:
+    OpenAlDevice(ALCdevice* device, ALCcontext* context) : device_(device), context_(context) {
+        alcMakeContextCurrent(context_);
+        alGenSources(kVoices, voices_.data());
+    }
+    OpenAlDevice(const OpenAlDevice&) = delete;
+    OpenAlDevice& operator=(const OpenAlDevice&) = delete;
+    ~OpenAlDevice() override {
+        music_.reset();
+        alDeleteSources(kVoices, voices_.data());
+        for (const auto& [asset, buffer] : effects_) alDeleteBuffers(1, &buffer);
+        alcMakeContextCurrent(nullptr);
+        alcDestroyContext(context_);
+        alcCloseDevice(device_);
+    }
+
+    // The tune is streamed, so there is nothing to keep; a broken file is reported now all the same.
+    void preloadMusic(const std::string& asset) override { OggFile::open(asset); }
+
+    void playMusic(const std::string& asset) override {
+        music_.reset();
+        if (auto file = OggFile::open(asset))
+            music_ = std::make_unique<MusicStream>(std::move(file), musicVolume_);
+    }
+    void pauseMusic() override {
+        if (music_) music_->setPaused(true);
+    }
+    void resumeMusic() override {
+        if (music_) music_->setPaused(false);
+    }
+    void stopMusic() override { music_.reset(); }
+    void setMusicVolume(float volume) override {
+        musicVolume_ = volume;
+        if (music_) music_->setVolume(volume);
+    }
+
+    void preloadEffect(const std::string& asset) override { effect(asset); }
+
+    void playEffect(const std::string& asset) override {
+        const ALuint buffer = effect(asset);
+        if (buffer == AL_NONE) return;
+        const ALuint voice = takeVoice();
+        alSourceStop(voice);
+        alSourcei(voice, AL_BUFFER, static_cast<ALint>(buffer));
+        alSourcePlay(voice);
+    }
+    void stopAllEffects() override { alSourceStopv(kVoices, voices_.data()); }
+    void setEffectsVolume(float volume) override {
+        for (const ALuint voice : voices_) alSourcef(voice, AL_GAIN, volume);
+    }
+
+private:
+    static constexpr int kVoices = 24;
+
+    ALuint effect(const std::string& asset) {
+        const auto [entry, isNew] = effects_.try_emplace(asset, AL_NONE);
+        if (const auto file = isNew ? OggFile::open(asset) : nullptr) {
+            alGenBuffers(1, &entry->second);
+            fillBuffer(entry->second, *file, file->readAll());
+        }
+        return entry->second;
+    }
+
+    // A silent voice, or else the one that has sounded longest. The voices stay in the order of their use.
+    ALuint takeVoice() {
+        auto* voice = std::ranges::find_if(
+            voices_, [](ALuint source) { return sourceValue(source, AL_SOURCE_STATE) != AL_PLAYING; });
+        if (voice == voices_.end()) voice = voices_.begin();
+        std::rotate(voice, voice + 1, voices_.end());
+        return voices_.back();
+    }
+
+    ALCdevice* device_;
+    ALCcontext* context_;
+    std::array<ALuint, kVoices> voices_{};
+    std::map<std::string, ALuint> effects_;
+    std::unique_ptr<MusicStream> music_;
+    float musicVolume_ = 1;
+};
+
+// The sound drivers that OpenAL tries print a screenful when there is no card; one line of ours says it.
+ALCdevice* openDeviceQuietly() {
+    const int console = dup(STDERR_FILENO);
+    const int nowhere = open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (console >= 0 && nowhere >= 0) dup2(nowhere, STDERR_FILENO);
+    ALCdevice* device = alcOpenDevice(nullptr);
+    dup2(console, STDERR_FILENO);
+    close(console);
+    close(nowhere);
+    return device;
+}
+
+}  // namespace
+
+std::unique_ptr<AudioDevice> openSystemAudio() {
+    if (ALCdevice* device = openDeviceQuietly()) {
+        if (ALCcontext* context = alcCreateContext(device, nullptr)) {
+            return std::make_unique<OpenAlDevice>(device, context);
+        }
+        alcCloseDevice(device);
+    }
+    log(LogLevel::Warning, "no sound device: playing without sound");
+    return std::make_unique<AudioDevice>();
+}
+
+}  // namespace engine

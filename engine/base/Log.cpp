@@ -1,0 +1,74 @@
+#include "engine/base/Log.h"
+
+#include <algorithm>
+#include <cstdarg>
+#include <cstdio>
+#include <mutex>
+#include <set>
+
+namespace engine {
+namespace {
+
+struct Logger {
+    std::recursive_mutex mutex;
+    LogSink sink;
+    MessageBoxHandler messageBox;
+    std::set<std::string> reported;
+};
+
+// Never destroyed: a worker thread or a save at exit may still log.
+Logger& logger() {
+    static auto* instance = new Logger;
+    return *instance;
+}
+
+}  // namespace
+
+std::string format(const char* pattern, ...) {
+    std::va_list arguments;
+    va_start(arguments, pattern);
+    const int length = std::vsnprintf(nullptr, 0, pattern, arguments);
+    va_end(arguments);
+
+    std::string text(std::max(length, 0), '\0');
+    va_start(arguments, pattern);
+    std::vsnprintf(text.data(), text.size() + 1, pattern, arguments);
+    va_end(arguments);
+    return text;
+}
+
+void log(LogLevel level, std::string_view line) {
+    const std::lock_guard lock(logger().mutex);
+    if (logger().sink) {
+        logger().sink(level, line);
+    } else if (level != LogLevel::Info) {
+        std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
+    }
+}
+
+void setLogSink(LogSink sink) {
+    const std::lock_guard lock(logger().mutex);
+    logger().sink = std::move(sink);
+}
+
+void reportMissing(std::string_view kind, std::string_view name) {
+    const std::string line = "missing or broken " + std::string(kind) + ": " + std::string(name);
+    const std::lock_guard lock(logger().mutex);
+    if (logger().reported.insert(line).second) log(LogLevel::Error, line);
+}
+
+void messageBox(const std::string& title, const std::string& text) {
+    log(LogLevel::Error, title + ": " + text);
+    if (logger().messageBox) logger().messageBox(title, text);
+}
+
+void setMessageBoxHandler(MessageBoxHandler handler) {
+    logger().messageBox = std::move(handler);
+}
+
+bool reportFailedPrecondition(const char* file, const char* function, int line) {
+    messageBox("Assert error", format("%s function:%s line:%d", file, function, line));
+    return false;
+}
+
+}  // namespace engine
