@@ -1,0 +1,145 @@
+#include "Classes/core/GameApp.h"
+
+#include <cassert>
+
+#include "Classes/core/Assets.h"
+#include "Classes/core/GameDataMananger.h"
+#include "Classes/core/MyMath.h"
+#include "Classes/core/Settings.h"
+#include "Classes/core/SplashScene.h"
+#include "Classes/core/WallClock.h"
+#include "engine/audio/Audio.h"
+#include "engine/scene/Director.h"
+
+namespace dorvane {
+namespace {
+
+GameApp* theApp = nullptr;
+
+}  // namespace
+
+GameApp::GameApp(HostActivity& host, HomeScreenMaker homeScreenMaker)
+    : host_(host), homeScreenMaker_(std::move(homeScreenMaker)) {
+    assert(theApp == nullptr);
+    theApp = this;
+    setAppID(settings::kAppId);
+}
+
+GameApp::~GameApp() {
+    if (states_) noteDeparture();
+    config_.reset();
+    sound_.reset();
+    states_.reset();
+    theApp = nullptr;
+}
+
+GameApp& GameApp::shared() {
+    assert(theApp != nullptr);
+    return *theApp;
+}
+
+Ref<Node> GameApp::makeHomeScreen() {
+    return shared().homeScreenMaker_();
+}
+
+bool GameApp::launch() {
+    config_ = std::make_unique<Config>();
+    sound_ = std::make_unique<Sound>();
+    states_ =
+        std::make_unique<GameStates>(GameDataMananger::sharedGameDataMananger(), config_->getInitMoney());
+    AchievementManager::defaultAchievementManager();
+    clearRunFlags();
+    if (getIsMusicOn()) playBackgroundSound();
+
+    Director::get().pushScene(SplashScene::scene());
+    states_->setLaunchCount(saturatingAdd(states_->getLaunchCount(), 1));
+    setAd(false, assets::position("pos_ad_top"));
+    return true;
+}
+
+void GameApp::clearRunFlags() {
+    setisNeedUndo(false);
+    setisDisplayContinue(false);
+    setisShowSkip(false);
+    setcurGameEndTime(0);
+    setcurGameEndScore(0);
+    setcurGameNewRecord(false);
+    setPurchaseResult(0);
+    setWapGoodsItemNumber(0);
+}
+
+void GameApp::enterBackground() {
+    // The process may never come back, so the close time has to be in this save.
+    noteDeparture();
+    resignActive();
+    audio().pauseMusic();
+}
+
+void GameApp::enterForeground() {
+    if (wantsMusic()) audio().resumeMusic();
+    becomeActive();
+}
+
+void GameApp::resignActive() {
+    Director::get().pause();
+    stopBackgroundSound();
+    states_->FlushGameData();
+}
+
+void GameApp::becomeActive() {
+    Director::get().resume();
+    if (wantsMusic()) {
+        playBackgroundSound();
+    } else {
+        stopBackgroundSound();
+    }
+}
+
+// The offline bonus is counted from here.
+void GameApp::noteDeparture() {
+    states_->setCloseTime(wallclock::now());
+    config_->setIsOffline(true);
+}
+
+bool GameApp::wantsMusic() const {
+    return states_->getIsPlayBgMusic() && getIsMusicOn();
+}
+
+void GameApp::purchaseFinished(int coins) {
+    const bool paid = coins >= 0;
+    if (paid) {
+        states_->addMoney(coins);
+        states_->FlushGameData();
+    }
+    setPurchaseResult(paid ? 1 : 0);
+}
+
+void GameApp::setIsMusicOn(bool on) {
+    states_->setIsMusic(on);
+    if (on) {
+        playBackgroundSound();
+    } else {
+        stopBackgroundSound();
+    }
+}
+
+void GameApp::setIsSoundOn(bool on) {
+    states_->setIsSound(on);
+    if (!on) sound_->stopSoundEffect();
+}
+
+void GameApp::playBackgroundSound() {
+    sound_->playSoundBackground();
+    states_->setIsPlayBgMusic(true);
+}
+
+void GameApp::pauseBackgroundSound() {
+    sound_->pauseSoundBackground();
+    states_->setIsPlayBgMusic(false);
+}
+
+void GameApp::stopBackgroundSound() {
+    sound_->stopSoundBackground();
+}
+
+}  // namespace dorvane

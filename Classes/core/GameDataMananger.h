@@ -1,0 +1,77 @@
+// The save store: one document of keys and values, kept in up to four generations of files that are named
+// "GameData_<version>_<generation>.xml". A start opens the newest that loads; a run that writes adds a newer
+// one and leaves the others to fall back on. Every write is on disk when it returns, in the file that the
+// next start will open.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "Classes/core/GameDataOperate.h"
+
+namespace dorvane {
+
+// Bare file names, the newest first. The file of a slot need not exist yet.
+using _datafile = std::array<std::string, 4>;
+
+class GameDataMananger {
+public:
+    // The game's store, in the writable directory.
+    static GameDataMananger& sharedGameDataMananger();
+
+    GameDataMananger(std::string directory, std::string password, std::string appVersion);
+    // Saves.
+    ~GameDataMananger();
+
+    int getIntegerForKey(const std::string& key, int fallback) const;
+    double getDoubleForKey(const std::string& key, double fallback) const;
+    float getFloatForKey(const std::string& key, float fallback) const;
+    bool getBoolForKey(const std::string& key, bool fallback) const;
+    std::string getStringForKey(const std::string& key, const std::string& fallback) const;
+
+    void setIntegerForKey(const std::string& key, int value);
+    void setDoubleForKey(const std::string& key, double value);
+    void setFloatForKey(const std::string& key, float value);
+    void setBoolForKey(const std::string& key, bool value);
+    void setStringForKey(const std::string& key, const std::string& value);
+
+    // Writes the document and rotates the generations. Answers whether the newest file holds it.
+    bool saveDataFile();
+    // A write survives the death of the process; after this it also survives a loss of power.
+    void sync();
+
+    // As file names have it: "1.0" is "1_0_0".
+    std::string getCurAppVersion() const;
+    static void splitStringWithStr(const std::string& name, std::string& version, std::string& number);
+    // Both answer 1 when `a` is the newer, -1 when it is the older and 0 when they rank alike.
+    static int compareFileVersion(const std::string& a, const std::string& b);
+    static int compareFileName(const std::string& a, const std::string& b);
+
+    static bool isFileExist(const std::string& path) { return GameDataOperate::isFileExist(path); }
+    // A link to a directory is none.
+    static bool isDirectory(const std::string& path);
+
+private:
+    bool openDataFile();
+    // Chooses the slots, and deletes the generations beyond them.
+    void createDataFile(_datafile& slots, const std::string& directory);
+    // Answers false at a directory that cannot be searched.
+    bool findAllFiles(const std::string& directory);
+    void sortFoundNames();
+    void keepOlderGenerations();
+    bool isOlder(const std::string& name) const { return compareFileName(name, newest_) < 0; }
+    std::string pathOf(const std::string& name) const { return directory_ + "/" + name; }
+
+    std::string directory_;
+    std::string password_;
+    std::string appVersion_;
+    GameDataOperate document_;
+    std::vector<std::string> foundNames_;
+    _datafile slots_;
+    std::size_t openedSlot_ = 0;
+    std::string newest_;  // the name that this run saves under
+};
+
+}  // namespace dorvane

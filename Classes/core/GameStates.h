@@ -1,0 +1,107 @@
+// Everything that is remembered about the player. The values live in memory and reach the save files only
+// with FlushGameData(). Time stamps are seconds since the epoch.
+#pragma once
+
+#include <array>
+#include <ctime>
+#include <deque>
+
+#include "Classes/core/AchievementManager.h"
+#include "Classes/core/MissionManager.h"
+#include "Classes/core/Property.h"
+
+namespace dorvane {
+
+class GameDataMananger;
+
+class GameStates {
+public:
+    // Loads the state from the store, which must outlive it; the destructor saves it. A new player starts
+    // with `initMoney` coins.
+    GameStates(GameDataMananger& store, int initMoney);
+    ~GameStates();
+    GameStates(const GameStates&) = delete;
+    GameStates& operator=(const GameStates&) = delete;
+
+    // Whatever the save lacks becomes what a new player has.
+    void UpdateGameData();
+    void FlushGameData();
+
+    // The switches.
+    DORVANE_PROPERTY(bool, IsMusic);
+    DORVANE_PROPERTY(bool, IsEffect);  // particles
+    DORVANE_PROPERTY(bool, IsSound);
+    DORVANE_PROPERTY(bool, IsShake);
+    DORVANE_PROPERTY(bool, IsPlayBgMusic);  // the music was started in this run; not saved
+
+    int getMoney() const { return money_; }
+    // Also raises the record of the richest that the player has been.
+    void setMoney(int money);
+    // Stops at the largest int.
+    void addMoney(int coins);
+
+    DORVANE_PROPERTY(int, Exp);  // towards the next level
+    DORVANE_PROPERTY(int, Energy);
+    DORVANE_PROPERTY(int, Level);
+    DORVANE_PROPERTY(int, BonusTime);        // seconds left of the low-money countdown
+    DORVANE_PROPERTY(float, BuyExtraRatio);  // saved, but never loaded
+
+    // The cannon.
+    DORVANE_PROPERTY(int, CurGunLevel);
+    DORVANE_PROPERTY(int, MaxGunLevel);
+    DORVANE_PROPERTY(bool, IsUnlockGun8);
+    DORVANE_PROPERTY(bool, IsUnlockGun9);
+    DORVANE_PROPERTY(bool, IsUnlockGun10);
+    DORVANE_PROPERTY(int, CurGunType);  // a PLAY_GUN_TYPE
+
+    // The sea.
+    DORVANE_PROPERTY(int, GameMode);          // a FISHES_GROUP_MODE
+    DORVANE_PROPERTY(int, SceneRunTime);      // how far that mode has come
+    DORVANE_PROPERTY(bool, SpecialMode);      // a formation follows the clear-up
+    DORVANE_PROPERTY(int, GameScene);         // a GAME_SCENE_TYPE
+    DORVANE_PROPERTY(int, PlayedSceneCount);  // formations so far
+
+    // Statistics.
+    DORVANE_PROPERTY(int, LaunchCount);
+    DORVANE_PROPERTY(int, TotalGameTime);  // seconds
+    DORVANE_PROPERTY(int, Experience);     // ever gained
+    DORVANE_PROPERTY(int, TotalFishNum);
+    DORVANE_PROPERTY(int, TotalScore);  // coins ever won
+    DORVANE_PROPERTY(int, WhaleNum);
+    DORVANE_PROPERTY(int, MermaidNum);
+    DORVANE_PROPERTY(int, SkateNum);
+    DORVANE_PROPERTY(int, Richest);
+
+    DORVANE_PROPERTY(bool, RateIsShow);            // the player has accepted the rate prompt
+    DORVANE_PROPERTY(std::time_t, LastBonusTime);  // of the daily prize wheel
+    DORVANE_PROPERTY(std::time_t, CloseTime);
+
+    // The daily mission.
+    DORVANE_PROPERTY(MISSION_CODES, CurMission);
+    DORVANE_PROPERTY(MISSION_STATES, MissionState);
+    DORVANE_PROPERTY(std::time_t, MissionAcceptTime);
+    DORVANE_PROPERTY(std::time_t, MissionSubmitTime);
+    DORVANE_PROPERTY(std::time_t, MissionResetTime);
+    DORVANE_PROPERTY(int, MissionCurNum);
+    DORVANE_PROPERTY(int, MissionTagNum);
+
+    // An achievement's progress. An index that names none reads 0 and is not written.
+    float getAchCurNum(int index) const;
+    void setAchCurNum(int index, float value);
+
+    // Tiers that were reached and are still to be announced, oldest first; not saved.
+    std::deque<AchievementInfo>& getAchNotifyList() { return achNotifyList_; }
+    void setAchNotifyList(std::deque<AchievementInfo> list) { achNotifyList_ = std::move(list); }
+
+private:
+    template <class Transfer>
+    void forEachSavedValue(Transfer transfer);
+
+    GameDataMananger& store_;
+    int initMoney_;
+    int money_ = 0;
+    std::array<float, kAchievementCount> achCurNum_{};
+    std::deque<AchievementInfo> achNotifyList_;
+};
+
+}  // namespace dorvane

@@ -1,0 +1,116 @@
+#include "Classes/core/Sound.h"
+
+#include <array>
+
+#include "Classes/core/Assets.h"
+#include "Classes/core/GameApp.h"
+#include "engine/audio/Audio.h"
+
+namespace dorvane {
+namespace {
+
+constexpr const char* kMusic = "sound_back";
+
+constexpr const char* kButton = "sound_button";
+constexpr const char* kTimeTick = "sound_daojishi";
+constexpr const char* kLaunch = "sound_fashe";
+constexpr const char* kFishNet = "sound_fishnet";
+constexpr const char* kGetCoin = "sound_huodejinbi";
+constexpr const char* kExplode = "sound_jiguangpao";
+constexpr const char* kNoMoney = "sound_jinbidie";
+constexpr const char* kUseMissile = "sound_lodjg";
+constexpr const char* kMermaid = "sound_meirenyu";
+constexpr const char* kGunFrame = "sound_paojiamusic";
+constexpr const char* kBubble = "sound_shuipao";
+constexpr const char* kTimeOut = "sound_timeout";
+constexpr const char* kAchievement = "sound_achievement";
+
+constexpr std::array kEffects{kButton,     kTimeTick, kLaunch,   kFishNet, kGetCoin, kExplode,    kNoMoney,
+                              kUseMissile, kMermaid,  kGunFrame, kBubble,  kTimeOut, kAchievement};
+
+}  // namespace
+
+Sound::Sound() {
+    audio().setMusicVolume(1);
+    audio().setEffectsVolume(1);
+    audio().preloadMusic(assets::name(kMusic));
+    for (const char* key : kEffects) audio().preloadEffect(assets::name(key));
+}
+
+void Sound::playSoundBackground() {
+    if (!GameApp::shared().getIsMusicOn()) return;
+    audio().playMusic(assets::name(kMusic));
+    musicStarted_ = true;
+}
+
+void Sound::pauseSoundBackground() {
+    audio().pauseMusic();
+    musicStarted_ = false;
+}
+
+void Sound::stopSoundBackground() {
+    audio().stopMusic();
+    musicStarted_ = false;
+}
+
+void Sound::playEffectSound(const std::string& file) {
+    if (GameApp::shared().getIsSoundOn()) audio().playEffect(file);
+}
+
+void Sound::stopSoundEffect() {
+    audio().stopAllEffects();
+}
+
+void Sound::playBtnClickSound() {
+    playEffectSound(assets::name(kButton));
+}
+
+void Sound::playTimeTickSound() {
+    playEffectSound(assets::name(kTimeTick));
+}
+
+void Sound::playLaunchSound() {
+    playEffectSound(assets::name(kLaunch));
+}
+
+void Sound::playFishNetSound() {
+    playEffectSound(assets::name(kFishNet));
+}
+
+void Sound::playGetCoinSound() {
+    playEffectSound(assets::name(kGetCoin));
+}
+
+void Sound::playExplodeSound() {
+    playEffectSound(assets::name(kExplode));
+}
+
+void Sound::playNoMoneySound() {
+    playEffectSound(assets::name(kNoMoney));
+}
+
+void Sound::playUseMissileSound() {
+    playEffectSound(assets::name(kUseMissile));
+}
+
+void Sound::playMermaidSound() {
+    playEffectSound(assets::name(kMermaid));
+}
+
+void Sound::playGunFrameSound() {
+    playEffectSound(assets::name(kGunFrame));
+}
+
+void Sound::playBubbleSound() {
+    playEffectSound(assets::name(kBubble));
+}
+
+void Sound::playTimeOutSound() {
+    playEffectSound(assets::name(kTimeOut));
+}
+
+void Sound::playAchievementSound() {
+    playEffectSound(assets::name(kAchievement));
+}
+
+}  // namespace dorvane

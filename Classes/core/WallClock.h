@@ -1,0 +1,17 @@
+// The game's only source of calendar time, in seconds since the epoch. Bonuses, missions, the feed's cache
+// and the seed of the random generator all follow it, so whoever replaces it can replay a game or skip a day.
+#pragma once
+
+#include <ctime>
+#include <functional>
+
+namespace dorvane::wallclock {
+
+using Source = std::function<std::time_t()>;
+
+std::time_t now();
+
+// An empty source gives the system's clock back.
+void setSource(Source source);
+
+}  // namespace dorvane::wallclock

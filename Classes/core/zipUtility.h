@@ -1,0 +1,62 @@
+// Small zip archives, each entry held whole in memory. An archive takes its name only once it is complete,
+// and an entry is handed out only when its size and CRC prove it whole. An empty password means no
+// encryption. Failures are printed on standard output.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "Classes/core/Disk.h"
+
+namespace dorvane {
+
+class zipUtility {
+public:
+    // An entry that claims more bytes than this is taken for damaged.
+    static constexpr std::size_t kEntryLimit = std::size_t{16} << 20;
+
+    zipUtility() = default;
+    // An archive that was not closed is thrown away.
+    ~zipUtility();
+    zipUtility(const zipUtility&) = delete;
+    zipUtility& operator=(const zipUtility&) = delete;
+
+    bool createZipFile(const std::string& path, std::string password);
+    bool addFileToZipWithMemory(std::string_view data, const std::string& entryName);
+    bool addFileToZip(const std::string& filePath, const std::string& entryName);
+    // Replaces the file at the path, unless anything has failed.
+    bool closeZipFile();
+
+    bool unzipOpenFile(const std::string& path, std::string password);
+    // The last entry; nothing when any entry is damaged.
+    std::optional<std::string> unzipFileToMemory();
+    // Unpacks the open archive into the directory of `archivePath`. It stops at an entry that is damaged or
+    // whose name leads elsewhere. The flag has no meaning.
+    bool unzipFile(const std::string& archivePath, bool flag = false);
+    bool unzipCloseFile();
+
+    static std::optional<std::uint32_t> getFileCrc(const std::string& filePath);
+
+private:
+    struct Entry {
+        std::string name;
+        std::string content;
+    };
+
+    void discardWriter();
+    bool writeEntry(std::string_view data, const std::string& entryName);
+    // `context` ends the failure messages.
+    bool forEachEntry(const std::string& context, const std::function<bool(Entry)>& take);
+    std::optional<Entry> readOpenEntry();
+
+    void* writer_ = nullptr;  // minizip's handles
+    void* reader_ = nullptr;
+    std::optional<disk::Draft> draft_;  // gone once a write has failed
+    std::string password_;
+};
+
+}  // namespace dorvane
