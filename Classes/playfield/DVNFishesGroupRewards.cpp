@@ -1,0 +1,112 @@
+// What the player gets: coins, experience and energy for a catch, and free nets for a new level.
+#include <algorithm>
+
+#include "Classes/core/AchievementManager.h"
+#include "Classes/core/GameApp.h"
+#include "Classes/core/MissionManager.h"
+#include "Classes/core/MyMath.h"
+#include "Classes/core/ZOrder.h"
+#include "Classes/playfield/DVNFishesGroup.h"
+#include "Classes/playfield/DVNNormalBullet.h"
+#include "Classes/playfield/Effects.h"
+
+namespace dorvane {
+namespace {
+
+constexpr int kGoldCoinWorth = 10;
+constexpr int kBonusNetLevel = 6;
+constexpr int kStarBursts = 5;
+constexpr BurstSlot kStarSlot{&PlayFieldHost::rewardPool, 30, ZOrder::Coin};
+
+int scaled(int amount, float ratio) {
+    return static_cast<int>(static_cast<float>(amount) * ratio);
+}
+
+// A whole number from 0 to the limit, both included.
+float randomUpTo(float limit) {
+    return static_cast<float>(Config::getRandomNumber(0, static_cast<int>(limit + 1)));
+}
+
+}  // namespace
+
+void DVNFishesGroup::payFor(const DVNFishObj& fish) {
+    const Config& config = GameApp::shared().config();
+    const int exp = scaled(fish.getExp(), config.getGlobalExpRatio());
+    const int energy = scaled(fish.getEnergy(), config.getGlobalEnergyRatio());
+
+    GameStates& states = GameApp::shared().states();
+    states.setExp(saturatingAdd(states.getExp(), exp));
+    states.setEnergy(saturatingAdd(states.getEnergy(), energy));
+    states.setTotalFishNum(saturatingAdd(states.getTotalFishNum(), 1));
+    states.setExperience(saturatingAdd(states.getExperience(), exp));
+    pay(fish.getScore(), fish.sprite().position());
+}
+
+void DVNFishesGroup::getRewardMoney(int money) {
+    pay(money, screenCentre_);
+}
+
+void DVNFishesGroup::pay(int money, Point point) {
+    GameStates& states = GameApp::shared().states();
+    states.addMoney(money);
+    states.setTotalScore(saturatingAdd(states.getTotalScore(), money));
+    AchievementManager::defaultAchievementManager().updateAchNum(ACHIEVEMENT_COINS_EARNED,
+                                                                 static_cast<float>(states.getTotalScore()));
+    MissionManager::updateMission(MISSION_EARN_COINS, money);
+    AddCoinsAnimat(money, point);
+}
+
+// A row of coins that steps down to the right: one gold for every ten, or, below ten, one silver for each.
+void DVNFishesGroup::AddCoinsAnimat(int money, Point point) {
+    GameApp::shared().sound().playGetCoinSound();
+
+    const Config& config = GameApp::shared().config();
+    const Point padding{config.getCoinListPaddingX(), config.getCoinListPaddingY()};
+    const bool isGold = money >= kGoldCoinWorth;
+    const int count = isGold ? money / kGoldCoinWorth : money;
+    const Point half = padding * static_cast<float>(count) * 0.5F;
+    point.x = std::min(std::max(point.x, half.x), Config::kDesignSize.width - half.x);
+
+    for (int i = 0; i < count; ++i) {
+        const Point along = padding * static_cast<float>(i);
+        const Point place = point - half + Point{along.x, -along.y};
+        coins_.emplace_back(make<DVNCoinObj>(isGold ? COIN_GOLD : COIN_SILVER, place, *playLayer_))
+            ->setTrail(isGold ? goldTrail_ : silverTrail_, playScene_);
+    }
+    scoreLabels_.emplace_back(make<DVNScoreObj>(point + Point{half.x, 0}, *playLayer_))->setNumber(money);
+}
+
+void DVNFishesGroup::PlayLevelUpAnimat() {
+    banner_.start(*playLayer_, screenCentre_);
+}
+
+void DVNFishesGroup::stepBanner() {
+    if (banner_.isNetDue()) dropBonusNet();
+    banner_.step();
+    if (banner_.areStarsDue() && GameApp::shared().states().getIsEffect()) burstStars();
+}
+
+// The net joins the cannon's own, and counts for missions and achievements as they do.
+void DVNFishesGroup::dropBonusNet() {
+    const Config& config = GameApp::shared().config();
+    const Point place{randomUpTo(config.getbackWidth()), randomUpTo(config.getbackHeight())};
+
+    const auto net = make<DVNNormalBullet>(kBonusNetLevel, place, *playLayer_);
+    net->setGun(gun_);
+    bullets_->push_back(net);
+    BulletExplode(net.get());
+}
+
+void DVNFishesGroup::burstStars() {
+    const Sprite& banner = *banner_.sprite();
+    const float width = banner.contentSize().width * banner.scale();
+    const Point leftEnd = banner.position() - Point{width / 2, 0};
+
+    for (int i = 0; i < kStarBursts; ++i) {
+        levelUpStars_.position.value =
+            leftEnd + Point{width / kStarBursts * (static_cast<float>(i) + 0.5F), 0};
+        playBurst(playScene_, kStarSlot, levelUpStars_, *playLayer_);
+    }
+}
+
+}  // namespace dorvane
