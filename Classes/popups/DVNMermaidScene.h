@@ -1,0 +1,41 @@
+// Asks whether to sell or release the mermaid that was just caught, while a mermaid of its own swims in
+// place on the panel. The play scene hears the choice once, when the dialog has shrunk away, so the last
+// press before then is the one that counts.
+#pragma once
+
+#include "Classes/popups/Ui.h"
+
+namespace dorvane {
+
+class DVNMermaidScene : public Layer {
+public:
+    static Ref<DVNMermaidScene> create() { return make<DVNMermaidScene>(); }
+    static Ref<Node> scene() { return ui::sceneOf(create()); }
+    DVNMermaidScene();
+    ~DVNMermaidScene() override;
+
+    void PopupScene();
+    void HideScene();
+    void HideSceneFinished();
+
+    void btnSellPress(Object* sender);
+    void btnReleasePress(Object* sender);
+
+    PlayDialogOwner* playScene = nullptr;
+    // Waits in the paused sea, which owns her.
+    DVNFishMermaid* caughtFish = nullptr;
+
+private:
+    enum class Choice { Release, Sell };
+
+    void onEnter() override;
+    void onExit() override;
+    void addDisplayMermaid();
+
+    Sprite* panel_ = nullptr;
+    Choice choice_ = Choice::Release;
+    Ref<DVNFishMermaid> displayMermaid_;
+    Timer swimTimer_;
+};
+
+}  // namespace dorvane
