@@ -1,0 +1,40 @@
+#include "Classes/playscene/Screen.h"
+
+#include <algorithm>
+#include <cstdint>
+
+#include "Classes/core/DateTime.h"
+#include "Classes/core/GameApp.h"
+#include "Classes/core/MyMath.h"
+#include "engine/assets/SpriteFrame.h"
+#include "engine/assets/Texture.h"
+
+namespace dorvane {
+namespace {
+
+constexpr int kSecondsPerCoin = 3 * 60;
+
+}  // namespace
+
+void replaceAtlases(std::initializer_list<std::string_view> atlases) {
+    SpriteFrameCache::get().removeAll();
+    TextureCache::get().removeAll();
+    for (const std::string_view atlas : atlases) SpriteFrameCache::get().addAtlas(atlas);
+}
+
+int claimOfflineBonus(int limit) {
+    Config& config = GameApp::shared().config();
+    if (!config.getIsOffline()) return 0;
+    config.setIsOffline(false);
+
+    GameStates& states = GameApp::shared().states();
+    const std::int64_t earned = (DateTime().time - states.getCloseTime()) / kSecondsPerCoin;
+    const std::int64_t room = std::int64_t{limit} - states.getMoney();
+    const int coins = saturate(std::min(earned, room));
+    if (coins <= 0) return 0;
+
+    states.addMoney(coins);
+    return coins;
+}
+
+}  // namespace dorvane
