@@ -1,0 +1,66 @@
+#include "desktop/DesktopHost.h"
+
+#include <SDL.h>
+
+#include "Classes/Startup.h"
+#include "Classes/core/Prelude.h"
+#include "Classes/core/Settings.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Label.h"
+#include "engine/scene/Sprite.h"
+
+namespace dorvane::desktop {
+namespace {
+
+constexpr int kPurchaseFailed = -1;
+constexpr float kNoticeSlideSeconds = 0.2F;
+constexpr float kNoticeStaySeconds = 2.5F;
+constexpr float kNoticeMargin = 10;
+
+// Slides down from the top edge and back, in place of any earlier notice.
+void showNotice(const std::string& text) {
+    Node& overlay = Director::get().overlay();
+    overlay.removeAllChildren();
+    Sprite* notice = overlay.addChild(Sprite::fromFile("notice.png"));
+    notice->addChild(make<Label>(text, "Cambria20.fnt"))->setPosition(notice->contentSize().center());
+
+    const Size screen = Director::get().winSize();
+    const float halfHeight = notice->contentSize().height / 2;
+    const Point hidden{screen.width / 2, screen.height + halfHeight};
+    const Point shown{screen.width / 2, screen.height - halfHeight - kNoticeMargin};
+    notice->setPosition(hidden);
+    notice->runAction(action::sequence(
+        action::moveTo(kNoticeSlideSeconds, shown), action::moveTo(kNoticeStaySeconds, shown),
+        action::moveTo(kNoticeSlideSeconds, hidden), action::call([notice] { notice->removeFromParent(); })));
+}
+
+}  // namespace
+
+bool DesktopHost::buyChips(float /*value*/) {
+    showNotice("Coins cannot be bought on the desktop.");
+    startup::reportPurchase(kPurchaseFailed);
+    return true;
+}
+
+bool DesktopHost::contactUs() {
+    showNotice("There is no contact form on the desktop.");
+    return false;
+}
+
+bool DesktopHost::openURL(const std::string& url) {
+    if (url.starts_with("http://") || url.starts_with("https://")) {
+        if (SDL_OpenURL(url.c_str()) == 0) return true;
+        showNotice("No web browser could be started.");
+    } else if (url.starts_with("market:")) {
+        showNotice("There is no app store on the desktop.");
+    } else {
+        showNotice("There is no page to open in this version.");
+    }
+    return false;
+}
+
+std::optional<std::string> DesktopHost::getVersion() {
+    return settings::kVersion;
+}
+
+}  // namespace dorvane::desktop

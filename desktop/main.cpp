@@ -1,0 +1,59 @@
+#include <cstdio>
+#include <cstdlib>
+
+#include "Classes/Startup.h"
+#include "Classes/core/Prelude.h"
+#include "Classes/core/Settings.h"
+#include "desktop/DesktopHost.h"
+#include "desktop/Directories.h"
+#include "desktop/GameLoop.h"
+#include "engine/audio/Audio.h"
+#include "engine/base/Files.h"
+#include "engine/base/Log.h"
+#include "engine/scene/Director.h"
+
+namespace dorvane::desktop {
+namespace {
+
+void play(const Options& options) {
+    GameLoop::catchStopSignals();
+    const auto assets = findAssets(options.assets);
+    const DataDirectory data(options.dataDirectory);
+    files::setDirectories(assets.string(), data.path().string());
+
+    const Window window(options);
+    setMessageBoxHandler(
+        [&](const auto& title, const auto& text) { window.showError(title.c_str(), text.c_str()); });
+    Director::get().setRenderer(makeGlRenderer());
+    setAudioDevice(openSystemAudio());
+
+    DesktopHost host;
+    startup::surfaceReady(host, window.pixelSize().width, window.pixelSize().height);
+    GameLoop(window).run();
+    startup::shutDown();
+
+    setAudioDevice(nullptr);
+    Director::get().setRenderer(nullptr);
+    setMessageBoxHandler(nullptr);
+}
+
+}  // namespace
+}  // namespace dorvane::desktop
+
+int main(int argc, char** argv) {
+    using namespace dorvane::desktop;
+    try {
+        const Options options = parseOptions({argv + 1, argv + argc});
+        if (options.help) {
+            std::fputs(kUsage, stdout);
+        } else if (options.version) {
+            std::printf("Dorvane %s\n", dorvane::settings::kVersion);
+        } else {
+            play(options);
+        }
+        return EXIT_SUCCESS;
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "dorvane: %s\n", error.what());
+        return EXIT_FAILURE;
+    }
+}
