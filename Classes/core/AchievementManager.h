@@ -87,4 +87,9 @@ private:
     std::vector<AchievementInfo> achievements_;  // by code
 };
 
+// The short way for play to report a count.
+inline void reportAchievement(ACHIEVEMENT_CODES code, int value) {
+    AchievementManager::defaultAchievementManager().updateAchNum(code, static_cast<float>(value));
+}
+
 }  // namespace dorvane

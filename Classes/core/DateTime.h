@@ -6,6 +6,9 @@
 namespace dorvane {
 
 struct DateTime {
+    static constexpr int kSecondsPerMinute = 60;
+    static constexpr int kSecondsPerHour = 60 * kSecondsPerMinute;
+
     // Now, by the wall clock.
     DateTime();
     explicit DateTime(std::time_t moment);

@@ -82,7 +82,8 @@ void GameDataMananger::createDataFile(_datafile& slots, const std::string& direc
     }
     // By name, not by rank: copies in subdirectories put one name on the list several times.
     for (const std::string& name : foundNames_) {
-        if (std::ranges::find(slots, name) == slots.end()) disk::remove(directory + "/" + name);
+        if (std::ranges::find(slots, name) == slots.end())
+            disk::remove(std::filesystem::path(directory) / name);
     }
 }
 

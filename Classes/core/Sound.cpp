@@ -4,6 +4,7 @@
 
 #include "Classes/core/Assets.h"
 #include "Classes/core/GameApp.h"
+#include "Classes/core/ResourceManager.h"
 #include "engine/audio/Audio.h"
 
 namespace dorvane {
@@ -57,60 +58,66 @@ void Sound::playEffectSound(const std::string& file) {
     if (GameApp::shared().getIsSoundOn()) audio().playEffect(file);
 }
 
+// Effects play in the middle of a frame, so the file's name is borrowed and not copied.
+void Sound::playEffectByKey(std::string_view key) {
+    const std::string* file = ResourceManager::defaultResourceManager().getResourceName(key);
+    if (file != nullptr) playEffectSound(*file);
+}
+
 void Sound::stopSoundEffect() {
     audio().stopAllEffects();
 }
 
 void Sound::playBtnClickSound() {
-    playEffectSound(assets::name(kButton));
+    playEffectByKey(kButton);
 }
 
 void Sound::playTimeTickSound() {
-    playEffectSound(assets::name(kTimeTick));
+    playEffectByKey(kTimeTick);
 }
 
 void Sound::playLaunchSound() {
-    playEffectSound(assets::name(kLaunch));
+    playEffectByKey(kLaunch);
 }
 
 void Sound::playFishNetSound() {
-    playEffectSound(assets::name(kFishNet));
+    playEffectByKey(kFishNet);
 }
 
 void Sound::playGetCoinSound() {
-    playEffectSound(assets::name(kGetCoin));
+    playEffectByKey(kGetCoin);
 }
 
 void Sound::playExplodeSound() {
-    playEffectSound(assets::name(kExplode));
+    playEffectByKey(kExplode);
 }
 
 void Sound::playNoMoneySound() {
-    playEffectSound(assets::name(kNoMoney));
+    playEffectByKey(kNoMoney);
 }
 
 void Sound::playUseMissileSound() {
-    playEffectSound(assets::name(kUseMissile));
+    playEffectByKey(kUseMissile);
 }
 
 void Sound::playMermaidSound() {
-    playEffectSound(assets::name(kMermaid));
+    playEffectByKey(kMermaid);
 }
 
 void Sound::playGunFrameSound() {
-    playEffectSound(assets::name(kGunFrame));
+    playEffectByKey(kGunFrame);
 }
 
 void Sound::playBubbleSound() {
-    playEffectSound(assets::name(kBubble));
+    playEffectByKey(kBubble);
 }
 
 void Sound::playTimeOutSound() {
-    playEffectSound(assets::name(kTimeOut));
+    playEffectByKey(kTimeOut);
 }
 
 void Sound::playAchievementSound() {
-    playEffectSound(assets::name(kAchievement));
+    playEffectByKey(kAchievement);
 }
 
 }  // namespace dorvane

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace dorvane {
 
@@ -35,6 +36,8 @@ public:
     void playAchievementSound();
 
 private:
+    void playEffectByKey(std::string_view key);
+
     bool musicStarted_ = false;
 };
 

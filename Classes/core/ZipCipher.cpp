@@ -30,7 +30,7 @@ std::string ZipCipher::encipher(std::string_view data, std::string_view password
     std::string stored = header(crc).append(data);
     for (char& byte : stored) {
         const char plain = byte;
-        byte ^= cipher.mask();
+        byte = cipher.mask(byte);
         cipher.absorb(plain);
     }
     return stored;
@@ -40,7 +40,7 @@ std::optional<std::string> ZipCipher::decipher(std::string stored, std::string_v
     if (stored.size() < kHeaderSize) return std::nullopt;
     ZipCipher cipher(password);
     for (char& byte : stored) {
-        byte ^= cipher.mask();
+        byte = cipher.mask(byte);
         cipher.absorb(byte);
     }
     return stored.substr(kHeaderSize);
@@ -50,9 +50,9 @@ ZipCipher::ZipCipher(std::string_view password) {
     for (const char byte : password) absorb(byte);
 }
 
-char ZipCipher::mask() const {
+char ZipCipher::mask(char byte) const {
     const std::uint32_t low = (keys_[2] | 2) & 0xFFFF;
-    return static_cast<char>((low * (low ^ 1)) >> 8);
+    return static_cast<char>(byte ^ ((low * (low ^ 1)) >> 8));
 }
 
 void ZipCipher::absorb(char plain) {

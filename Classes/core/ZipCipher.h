@@ -21,7 +21,8 @@ public:
 private:
     explicit ZipCipher(std::string_view password);
 
-    char mask() const;
+    // Turns a plain byte into a stored one, and back.
+    char mask(char byte) const;
     void absorb(char plain);
 
     std::array<std::uint32_t, 3> keys_{0x12345678, 0x23456789, 0x34567890};

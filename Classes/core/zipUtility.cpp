@@ -126,10 +126,10 @@ bool zipUtility::addFileToZipWithMemory(std::string_view data, const std::string
 }
 
 bool zipUtility::writeEntry(std::string_view data, const std::string& entryName) {
-    std::optional<std::string> stored = data.size() <= kEntryLimit ? deflated(data) : std::nullopt;
-    if (!stored) return false;
+    const std::optional<std::string> packed = data.size() <= kEntryLimit ? deflated(data) : std::nullopt;
+    if (!packed) return false;
     const std::uint32_t crc = crcOf(data);
-    if (!password_.empty()) stored = ZipCipher::encipher(*stored, password_, crc);
+    const std::string stored = password_.empty() ? *packed : ZipCipher::encipher(*packed, password_, crc);
 
     const zip_fileinfo info = stampedNow();
     const uLong flags = password_.empty() ? 0 : kEncryptedFlag;
@@ -140,7 +140,7 @@ bool zipUtility::writeEntry(std::string_view data, const std::string& entryName)
         return false;
     }
     const bool written =
-        zipWriteInFileInZip(writer_, stored->data(), static_cast<unsigned>(stored->size())) == ZIP_OK;
+        zipWriteInFileInZip(writer_, stored.data(), static_cast<unsigned>(stored.size())) == ZIP_OK;
     return zipCloseFileInZipRaw64(writer_, data.size(), crc) == ZIP_OK && written;
 }
 
