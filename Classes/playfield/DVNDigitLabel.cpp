@@ -1,5 +1,6 @@
 #include "Classes/playfield/DVNDigitLabel.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -35,9 +36,12 @@ void DVNDigitLabel::setCharSpace(float space) {
 void DVNDigitLabel::setNumber(int number) {
     if (number == number_) return;
 
+    // A millionaire whose counter ran over to 000250 would think the fortune lost.
+    const auto shown =
+        static_cast<unsigned>(std::min<double>(std::max(number, 0), std::pow(10, digits_.size()) - 1));
     int place = 0;
     for (Digit& digit : digits_) {
-        digit.target = getBitNum(static_cast<unsigned>(number), place++) * cellHeight_;
+        digit.target = getBitNum(shown, place++) * cellHeight_;
         const int way = digit.target - digit.offset;
         // More than half the strip away, it is shorter to roll the other way round.
         const bool shorterBackwards = std::abs(way) > kDigitsOnStrip / 2 * cellHeight_;

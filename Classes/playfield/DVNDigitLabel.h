@@ -21,6 +21,7 @@ public:
 
     void update(float dt);
 
+    // A number with more digits than the counter shows as all nines.
     void setNumber(int number);
     // The number last set, which the digits may still be rolling towards.
     int number() const { return number_; }

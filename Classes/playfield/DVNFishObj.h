@@ -58,7 +58,7 @@ public:
     void setSpeedStep(float step) { speedStep_ = step; }
 
     // The sea is being cleared: the fish hurries off and struggles no more.
-    void ClearUp(float speed);
+    virtual void ClearUp(float speed);
     bool getIsClearUp() const { return isClearUp_; }
 
     // About the share of the fish that the circle covers; 0 for a miss.

@@ -27,7 +27,10 @@ constexpr Color kCream{255, 247, 212, 255};
 
 }  // namespace
 
-DVNFishesGroup::DVNFishesGroup() : screenCentre_(assets::position("common_screen_center")) {
+DVNFishesGroup::DVNFishesGroup()
+    : config_(GameApp::shared().config()),
+      states_(GameApp::shared().states()),
+      screenCentre_(assets::position("common_screen_center")) {
     ReloadFishesTexture();
     DVNCoinObj::TakePos = assets::position("playscene_frame_money");
     DVNScoreObj::texName = assets::name("play_fenshu");
@@ -50,9 +53,8 @@ void DVNFishesGroup::InitCoinsParticle() {
 
 // A wall of bubbles that sweeps the sea from the right.
 void DVNFishesGroup::InitBubbleParticle() {
-    const Config& config = GameApp::shared().config();
-    const float width = config.getbackWidth();
-    const float height = config.getbackHeight();
+    const float width = config_.getbackWidth();
+    const float height = config_.getbackHeight();
 
     bubbleBurst_ = tumbling("effext_blisters_1", 100, 0.5F, kPeach, kCream);
     bubbleBurst_.position = {{width + 30, height * 0.8F * 0.5F}, {50, height * 0.5F}};

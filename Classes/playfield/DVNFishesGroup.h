@@ -19,7 +19,9 @@
 
 namespace dorvane {
 
+class Config;
 class DVNPlayerGun;
+class GameStates;
 class PlayFieldHost;
 
 class DVNFishesGroup final : public Object {
@@ -95,7 +97,6 @@ private:
     // A dead fish, or a mermaid handed to her dialog, uses up the frame; the answer is then false.
     bool stepFishes(float dt);
     bool offerMermaid(DVNFishObj& fish);
-    void retire(FishList::iterator entry);
     void testShots(const DVNFishObj& fish);
     void testBlast(DVNFishObj& fish);
 
@@ -104,6 +105,9 @@ private:
     void stepBanner();
     void dropBonusNet();
     void burstStars();
+
+    const Config& config_;
+    GameStates& states_;
 
     FishList fishes_;
     std::vector<Ref<DVNCoinObj>> coins_;

@@ -28,10 +28,6 @@ struct Haul {
     }
 };
 
-void reportAchievement(ACHIEVEMENT_CODES code, int value) {
-    AchievementManager::defaultAchievementManager().updateAchNum(code, static_cast<float>(value));
-}
-
 void capture(DVNFishObj& fish) {
     const int type = fish.getFishType();
     if (type == FISH_WHALE || type == FISH_GOLD_WHALE) shakeDevice();
@@ -61,7 +57,8 @@ bool DVNFishesGroup::stepFishes(float dt) {
         DVNFishObj& fish = **entry;
         if (offerMermaid(fish)) return false;
         if (fish.state() == FISH_STATE_DEAD) {
-            retire(entry);
+            if (fish.endReason() == DVNFishObj::EndReason::Caught) payFor(fish);
+            retireDead(entry, fishes_);
             return false;
         }
 
@@ -79,17 +76,6 @@ bool DVNFishesGroup::offerMermaid(DVNFishObj& fish) {
     auto* mermaid = dynamic_cast<DVNFishMermaid*>(&fish);
     if (mermaid) playScene_->popupMermaidScene(mermaid);
     return mermaid != nullptr;
-}
-
-void DVNFishesGroup::retire(FishList::iterator entry) {
-    DVNFishObj& fish = **entry;
-    if (fish.endReason() == DVNFishObj::EndReason::Caught) payFor(fish);
-
-    if (fish.getFishType() == FISH_SHELL) {
-        fish.ChangeState(FISH_STATE_ENTER);
-    } else {
-        fishes_.erase(entry);
-    }
 }
 
 void DVNFishesGroup::testShots(const DVNFishObj& fish) {

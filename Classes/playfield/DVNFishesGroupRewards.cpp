@@ -30,15 +30,13 @@ float randomUpTo(float limit) {
 }  // namespace
 
 void DVNFishesGroup::payFor(const DVNFishObj& fish) {
-    const Config& config = GameApp::shared().config();
-    const int exp = scaled(fish.getExp(), config.getGlobalExpRatio());
-    const int energy = scaled(fish.getEnergy(), config.getGlobalEnergyRatio());
+    const int exp = scaled(fish.getExp(), config_.getGlobalExpRatio());
+    const int energy = scaled(fish.getEnergy(), config_.getGlobalEnergyRatio());
 
-    GameStates& states = GameApp::shared().states();
-    states.setExp(saturatingAdd(states.getExp(), exp));
-    states.setEnergy(saturatingAdd(states.getEnergy(), energy));
-    states.setTotalFishNum(saturatingAdd(states.getTotalFishNum(), 1));
-    states.setExperience(saturatingAdd(states.getExperience(), exp));
+    states_.setExp(saturatingAdd(states_.getExp(), exp));
+    states_.setEnergy(saturatingAdd(states_.getEnergy(), energy));
+    states_.setTotalFishNum(saturatingAdd(states_.getTotalFishNum(), 1));
+    states_.setExperience(saturatingAdd(states_.getExperience(), exp));
     pay(fish.getScore(), fish.sprite().position());
 }
 
@@ -47,11 +45,9 @@ void DVNFishesGroup::getRewardMoney(int money) {
 }
 
 void DVNFishesGroup::pay(int money, Point point) {
-    GameStates& states = GameApp::shared().states();
-    states.addMoney(money);
-    states.setTotalScore(saturatingAdd(states.getTotalScore(), money));
-    AchievementManager::defaultAchievementManager().updateAchNum(ACHIEVEMENT_COINS_EARNED,
-                                                                 static_cast<float>(states.getTotalScore()));
+    states_.addMoney(money);
+    states_.setTotalScore(saturatingAdd(states_.getTotalScore(), money));
+    reportAchievement(ACHIEVEMENT_COINS_EARNED, states_.getTotalScore());
     MissionManager::updateMission(MISSION_EARN_COINS, money);
     AddCoinsAnimat(money, point);
 }
@@ -60,8 +56,7 @@ void DVNFishesGroup::pay(int money, Point point) {
 void DVNFishesGroup::AddCoinsAnimat(int money, Point point) {
     GameApp::shared().sound().playGetCoinSound();
 
-    const Config& config = GameApp::shared().config();
-    const Point padding{config.getCoinListPaddingX(), config.getCoinListPaddingY()};
+    const Point padding{config_.getCoinListPaddingX(), config_.getCoinListPaddingY()};
     const bool isGold = money >= kGoldCoinWorth;
     const int count = isGold ? money / kGoldCoinWorth : money;
     const Point half = padding * static_cast<float>(count) * 0.5F;
@@ -83,13 +78,12 @@ void DVNFishesGroup::PlayLevelUpAnimat() {
 void DVNFishesGroup::stepBanner() {
     if (banner_.isNetDue()) dropBonusNet();
     banner_.step();
-    if (banner_.areStarsDue() && GameApp::shared().states().getIsEffect()) burstStars();
+    if (banner_.areStarsDue() && states_.getIsEffect()) burstStars();
 }
 
 // The net joins the cannon's own, and counts for missions and achievements as they do.
 void DVNFishesGroup::dropBonusNet() {
-    const Config& config = GameApp::shared().config();
-    const Point place{randomUpTo(config.getbackWidth()), randomUpTo(config.getbackHeight())};
+    const Point place{randomUpTo(config_.getbackWidth()), randomUpTo(config_.getbackHeight())};
 
     const auto net = make<DVNNormalBullet>(kBonusNetLevel, place, *playLayer_);
     net->setGun(gun_);

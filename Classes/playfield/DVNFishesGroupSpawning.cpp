@@ -52,14 +52,6 @@ int draw(Range range) {
     return range.from == range.below ? range.from : Config::getRandomNumber(range.from, range.below);
 }
 
-GameStates& states() {
-    return GameApp::shared().states();
-}
-
-const Config& config() {
-    return GameApp::shared().config();
-}
-
 }  // namespace
 
 int DVNFishesGroup::getFishTypeByRandom(int kinds) {
@@ -84,21 +76,21 @@ FishCreateInfo DVNFishesGroup::getFishCreateInfo(int kind) {
 }
 
 void DVNFishesGroup::ChangeGroupMode(FISHES_GROUP_MODE mode) {
-    states().setGameMode(mode);
-    states().setSceneRunTime(0);
+    states_.setGameMode(mode);
+    states_.setSceneRunTime(0);
     spawnTick_ = 0;
     schoolCount_ = 0;
 }
 
 void DVNFishesGroup::AddFishes(Node& layer) {
-    const auto mode = static_cast<FISHES_GROUP_MODE>(states().getGameMode());
+    const auto mode = static_cast<FISHES_GROUP_MODE>(states_.getGameMode());
     if (mode == GROUP_MODE_CLEAR_UP) {
         stepClearUp();
     } else if (mode >= GROUP_MODE_FIRST_FORMATION && mode <= GROUP_MODE_LAST_FORMATION) {
         launchFormation(mode, layer);
         // This clear-up hurries nobody: it only waits until the formation has crossed.
         ChangeGroupMode(GROUP_MODE_CLEAR_UP);
-        states().setSpecialMode(false);
+        states_.setSpecialMode(false);
     } else {
         stepNormalMode(layer);
     }
@@ -106,11 +98,11 @@ void DVNFishesGroup::AddFishes(Node& layer) {
 
 void DVNFishesGroup::stepNormalMode(Node& layer) {
     // The run time counts schools, not seconds.
-    if (states().getSceneRunTime() > config().getSceneSwitchTime()) {
+    if (states_.getSceneRunTime() > config_.getSceneSwitchTime()) {
         startClearUp();
         return;
     }
-    if (std::ssize(fishes_) > config().getFishNumMax()) return;
+    if (std::ssize(fishes_) > config_.getFishNumMax()) return;
     if (spawnTick_++ < spawnInterval_) return;
 
     const int kind = getFishTypeByRandom(++schoolCount_ <= kSmallFrySchools ? FISH_SPINE : FISH_MERMAID);
@@ -118,27 +110,27 @@ void DVNFishesGroup::stepNormalMode(Node& layer) {
 
     spawnInterval_ = static_cast<int>(fishes_.size()) / kFishPerSecondOfWait + 1;
     spawnTick_ = 0;
-    states().setSceneRunTime(states().getSceneRunTime() + 1);
+    states_.setSceneRunTime(states_.getSceneRunTime() + 1);
 }
 
 void DVNFishesGroup::startClearUp() {
     ChangeGroupMode(GROUP_MODE_CLEAR_UP);
-    states().setSpecialMode(true);
-    for (const auto& fish : fishes_) fish->ClearUp(config().getClearUpSpeedRatio());
+    states_.setSpecialMode(true);
+    for (const auto& fish : fishes_) fish->ClearUp(config_.getClearUpSpeedRatio());
     GameApp::shared().sound().playBubbleSound();
     playBurst(playScene_, kClearUpSlot, bubbleBurst_, *playLayer_);
 }
 
 void DVNFishesGroup::stepClearUp() {
     // Whatever never leaves is taken out, one a step, so that the cycle cannot stall.
-    if (static_cast<float>(spawnTick_++) > config().getClearUpMaxTime() && !fishes_.empty()) {
+    if (static_cast<float>(spawnTick_++) > config_.getClearUpMaxTime() && !fishes_.empty()) {
         fishes_.erase(fishes_.begin());
         return;
     }
     if (!std::ranges::all_of(fishes_, [](const auto& fish) { return fish->getFishType() == FISH_SHELL; }))
         return;
 
-    if (!states().getSpecialMode()) {
+    if (!states_.getSpecialMode()) {
         ChangeGroupMode(GROUP_MODE_NORMAL);
         return;
     }
@@ -149,15 +141,15 @@ void DVNFishesGroup::stepClearUp() {
 
 // Counts the coming formation, and changes the sea when that is due.
 void DVNFishesGroup::advanceSea() {
-    const int formations = saturatingAdd(states().getPlayedSceneCount(), 1);
-    states().setPlayedSceneCount(formations);
+    const int formations = saturatingAdd(states_.getPlayedSceneCount(), 1);
+    states_.setPlayedSceneCount(formations);
 
     const auto sea = static_cast<GAME_SCENE_TYPE>(formations / kFormationsPerSea % kSeaCount);
-    if (sea == states().getGameScene() || !playScene_) return;
+    if (sea == states_.getGameScene() || !playScene_) return;
     // The shells go with the sea floor that they lie on.
     fishes_.clear();
     playScene_->setGameScene(sea);
-    states().setGameScene(sea);
+    states_.setGameScene(sea);
 }
 
 }  // namespace dorvane

@@ -19,17 +19,13 @@ constexpr int kExplosionFrames = 22;
 constexpr float kExplosionSecondsPerFrame = 0.12F;
 constexpr float kExplosionGrowSeconds = 0.5F;
 
-Config& config() {
-    return GameApp::shared().config();
-}
-
 }  // namespace
 
 DVNMissile::DVNMissile(Point point, Node& layer)
-    : DVNBulletObj(0, point, config().getMissileSpeed(),
+    : DVNBulletObj(0, point, GameApp::shared().config().getMissileSpeed(),
                    SpriteFrameCache::get().frame(ResourceManager::getAnimationFrameName(kLaserKey, 1)), layer,
                    ZOrder::Missile),
-      explodeScale_(config().getMissileExplodeScale()) {
+      explodeScale_(GameApp::shared().config().getMissileExplodeScale()) {
     sprite().runAction(action::repeatForever(animateFrames(kLaserKey, kLaserFrames, kLaserSecondsPerFrame)));
 }
 
@@ -45,7 +41,7 @@ void DVNMissile::ShootBullet(Point target) {
 void DVNMissile::LaunchMissile() {
     GameApp::shared().sound().playUseMissileSound();
 
-    const float delay = config().getMissileLaunchDelay();
+    const float delay = GameApp::shared().config().getMissileLaunchDelay();
     if (chargeTime_ < delay) {
         sprite().runAction(action::sequence(action::scaleTo(delay / 4, kChargeSwell),
                                             action::scaleTo(delay / 4, 1),

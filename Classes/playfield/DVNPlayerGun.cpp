@@ -32,32 +32,26 @@ constexpr int kBubbleParticles = 20;
 constexpr float kTorpedoTurnSeconds = 0.1F;
 constexpr float kTorpedoTurnDegrees = 30;
 
-GameStates& states() {
-    return GameApp::shared().states();
-}
-
-AchievementManager& achievements() {
-    return AchievementManager::defaultAchievementManager();
-}
-
 // The cannons that have to be unlocked have no mission.
 void countShotForMission(int level) {
     const int code = MISSION_USE_GUN_1 + level - 1;
     if (code <= MISSION_USE_GUN_7) MissionManager::updateMission(static_cast<MISSION_CODES>(code), 1);
 }
 
-void payForShot(int cost) {
-    states().setMoney(states().getMoney() - cost);
+void reportCoinsSpent(int cost) {
     MissionManager::updateMission(MISSION_SPEND_COINS, cost);
-    achievements().updateAchNum(
-        ACHIEVEMENT_COINS_SPENT,
-        achievements().getAchCurNum(ACHIEVEMENT_COINS_SPENT) + static_cast<float>(cost));
+    AchievementManager& achievements = AchievementManager::defaultAchievementManager();
+    achievements.updateAchNum(ACHIEVEMENT_COINS_SPENT,
+                              achievements.getAchCurNum(ACHIEVEMENT_COINS_SPENT) + static_cast<float>(cost));
 }
 
 }  // namespace
 
 DVNPlayerGun::DVNPlayerGun(int level, PLAY_GUN_TYPE type, Point pivot, Node& controlBar, Node& playLayer)
-    : pivot_(pivot), playLayer_(playLayer), shotInterval_(GameApp::shared().config().getNormalGunInterval()) {
+    : states_(GameApp::shared().states()),
+      pivot_(pivot),
+      playLayer_(playLayer),
+      shotInterval_(GameApp::shared().config().getNormalGunInterval()) {
     spinningTorpedo_.place(assets::sprite("play_gun_torpedo3", "playscene_controlbox_mframe1"), controlBar,
                            ZOrder::Torpedo);
     stillTorpedo_.place(assets::sprite("play_gun_torpedo4", "playscene_controlbox_mframe2"), controlBar,
@@ -89,7 +83,7 @@ void DVNPlayerGun::mount(int level, PLAY_GUN_TYPE type) {
     sprite_->setScale(scale_);
     sprite_->setRotation(rotationForHeading(angle_));
     sprite_->setVisible(true);
-    states().setCurGunType(type);
+    states_.setCurGunType(type);
 }
 
 void DVNPlayerGun::mountNetCannon() {
@@ -97,7 +91,7 @@ void DVNPlayerGun::mountNetCannon() {
     selectedFrame_ = assets::frame(format("play_gun_%d_selected", level_ - 1));
     sprite_->setAnchor(kNetCannonAnchor);
     tuneEffects();
-    states().setCurGunLevel(level_);
+    states_.setCurGunLevel(level_);
 }
 
 // The saved level is left alone: it is the cannon that comes back after the blast.
@@ -131,7 +125,7 @@ bool DVNPlayerGun::stepBullets(float dt) {
     if (!stepUntilFinished(*bullets_, dt)) return true;
 
     ++comboMissCount_;
-    achievements().updateAchNum(ACHIEVEMENT_MISS_STREAK, static_cast<float>(comboMissCount_));
+    reportAchievement(ACHIEVEMENT_MISS_STREAK, comboMissCount_);
     return false;
 }
 
@@ -142,9 +136,9 @@ bool DVNPlayerGun::stepMissile(float dt) {
         return true;
     }
 
-    achievements().updateAchNum(ACHIEVEMENT_MISSILE_COINS, static_cast<float>(missile_->getScoreNum()));
+    reportAchievement(ACHIEVEMENT_MISSILE_COINS, missile_->getScoreNum());
     missile_ = nullptr;
-    ChangeGun(states().getCurGunLevel(), PLAY_GUN_NORMAL);
+    ChangeGun(states_.getCurGunLevel(), PLAY_GUN_NORMAL);
     if (playScene_) {
         playScene_->MissileLaunched();
         playScene_->fishesGroup().setMissile(nullptr);
@@ -187,11 +181,11 @@ void DVNPlayerGun::fireMissile() {
     missile_->ShootBullet(target_);
     if (playScene_) playScene_->fishesGroup().setMissile(missile_);
     // Saved at once, so that leaving in mid-flight does not hand the missile back.
-    states().setCurGunType(PLAY_GUN_NORMAL);
+    states_.setCurGunType(PLAY_GUN_NORMAL);
 }
 
 void DVNPlayerGun::fireNet() {
-    const int money = states().getMoney();
+    const int money = states_.getMoney();
     const int cost = level_;
     if (money > 0 && money < cost) {
         ChangeGun(getGunLevelByCostMoney(money), type_);
@@ -212,7 +206,8 @@ void DVNPlayerGun::fireNet() {
     bullet->ShootBullet(MyMath::getVectorBySpeedAndAngle(100, angle_));
     bullets_->push_back(bullet);
     GameApp::shared().sound().playLaunchSound();
-    payForShot(cost);
+    states_.setMoney(money - cost);
+    reportCoinsSpent(cost);
 }
 
 }  // namespace dorvane

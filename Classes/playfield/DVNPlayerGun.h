@@ -10,6 +10,7 @@
 
 namespace dorvane {
 
+class GameStates;
 class PlayFieldHost;
 
 enum PLAY_GUN_TYPE : int { PLAY_GUN_NORMAL = 0, PLAY_GUN_MISSILE = 1 };
@@ -80,6 +81,7 @@ private:
     void fireMissile();
     void fireNet();
 
+    GameStates& states_;
     Point pivot_;
     Node& playLayer_;
     PlayFieldHost* playScene_ = nullptr;

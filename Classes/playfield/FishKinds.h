@@ -104,6 +104,8 @@ public:
 
     // Entering the current state again does nothing at all.
     void ChangeState(FISH_STATES state) override;
+    // Once caught she stays where she is, and keeps her own speed for when she is set free.
+    void ClearUp(float speed) override;
     // She swims off at twice the speed at which she was caught, and nothing catches her again.
     void setFree();
 

@@ -60,4 +60,12 @@ void addShell(Point position, Node& layer, FishList& fishes) {
     fishes.emplace_back(make<DVNFishShell>(layer))->sprite().setPosition(position);
 }
 
+void retireDead(FishList::iterator entry, FishList& fishes) {
+    if ((*entry)->getFishType() == FISH_SHELL) {
+        (*entry)->ChangeState(FISH_STATE_ENTER);
+    } else {
+        fishes.erase(entry);
+    }
+}
+
 }  // namespace dorvane

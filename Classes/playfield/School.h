@@ -20,4 +20,7 @@ void addSchool(int type, FishCreateInfo info, int groupNo, Node& layer, FishList
 // Puts a closed shell at the position and appends it to the list.
 void addShell(Point position, Node& layer, FishList& fishes);
 
+// A dead fish leaves the list; a shell stays and comes back.
+void retireDead(FishList::iterator entry, FishList& fishes);
+
 }  // namespace dorvane
