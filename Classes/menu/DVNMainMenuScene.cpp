@@ -74,17 +74,8 @@ void DVNMainMenuScene::AddFishes(Node& layer) {
 // As in play, the first dead fish ends the frame for those behind it.
 void DVNMainMenuScene::stepFishes(float dt) {
     for (auto it = fishes_.begin(); it != fishes_.end(); ++it) {
-        DVNFishObj& fish = **it;
-        if (fish.state() != FISH_STATE_DEAD) {
-            fish.update(dt);
-            continue;
-        }
-        if (fish.getFishType() == FISH_SHELL) {
-            fish.ChangeState(FISH_STATE_ENTER);
-        } else {
-            fishes_.erase(it);
-        }
-        return;
+        if ((*it)->state() == FISH_STATE_DEAD) return retireDead(it, fishes_);
+        (*it)->update(dt);
     }
 }
 

@@ -108,7 +108,7 @@ void DVNMainMenuScene::addSettingLayer() {
 
     settingLayer_ = homePanel_->addChild(make<Layer>());
     settingLayer_->setPosition(assets::position("pos_setting_layer"));
-    settingLayer_->setAnchor({0, 0});  // it grows out of its lower-left corner
+    settingLayer_->setAnchor(ui::kBottomLeft);  // the corner that it grows out of
     settingLayer_->setVisible(false);
     ui::addMenu(*settingLayer_, std::move(switches));
 }

@@ -9,9 +9,6 @@
 namespace dorvane {
 namespace {
 
-constexpr Point kBottomLeft{0, 0};
-constexpr Point kTopLeft{0, 1};
-
 struct CounterStyle {
     int digits;
     int cellWidth;
@@ -41,14 +38,6 @@ ProgressBar* addGauge(Node& bar, std::string_view frameKey, ProgressBar::Fill fi
     auto* gauge = bar.addChild(make<ProgressBar>(assets::frame(frameKey), fill));
     gauge->setPosition(assets::position(positionKey));
     return gauge;
-}
-
-// For the two buttons whose pictures follow neither naming rule.
-Ref<MenuItem> buttonOf(std::string_view normalKey, std::string_view pressedKey, std::string_view positionKey,
-                       MenuItem::Handler handler) {
-    auto button = make<MenuItem>(assets::sprite(normalKey), assets::sprite(pressedKey), std::move(handler));
-    button->setPosition(assets::position(positionKey));
-    return button;
 }
 
 }  // namespace
@@ -86,7 +75,7 @@ void DVNPlayScene::addBarPicture() {
     bonusTimeLabel_->setOpacity(kBonusTimeOpacity);
 
     Sprite* picture = controlBox_->addChild(assets::sprite("play_game_0", "playscene_controlbox_normal"));
-    picture->setAnchor(kBottomLeft);
+    picture->setAnchor(ui::kBottomLeft);
     const Point size = assets::position("playscene_controlbox_size");
     controlBoxRect_ = {picture->position().x, picture->position().y, size.x, size.y};
 }
@@ -108,7 +97,7 @@ void DVNPlayScene::addMoneyDisplay() {
 void DVNPlayScene::addGauges() {
     energyBar_ = addGauge(*controlBox_, "play_ui_slot_02", ProgressBar::Fill::FromLeft,
                           "playscene_progressbar_energy");
-    energyBar_->setAnchor(kBottomLeft);
+    energyBar_->setAnchor(ui::kBottomLeft);
 
     notReadyFrame_ = assets::frame("play_ui_slot_01_2");
     readyFrame_ = assets::frame("play_ui_slot_01_1");
@@ -149,10 +138,10 @@ void DVNPlayScene::addControlMenu() {
                                               on(&DVNPlayScene::btnGunDownPress));
     const auto pause =
         ui::selectableButton("play_menu", "playscene_controlbox_btn_pause", on(&DVNPlayScene::btnPausePress));
-    for (const auto& button : {gunUp, gunDown, pause}) button->setAnchor(kTopLeft);
+    for (const auto& button : {gunUp, gunDown, pause}) button->setAnchor(ui::kTopLeft);
 
-    const auto missile = buttonOf("play_btn_missile", "play_btn_missile", "playscene_btn_energy",
-                                  on(&DVNPlayScene::btnMissilePress));
+    const auto missile = ui::buttonOf("play_btn_missile", "play_btn_missile", "playscene_btn_energy",
+                                      on(&DVNPlayScene::btnMissilePress));
     // The level badge, and the two buttons that it slides out.
     const auto gameInfo =
         ui::button("btn_level_1", "playscene_levelbar", on(&DVNPlayScene::btnGameInfoPress));
@@ -179,10 +168,11 @@ void DVNPlayScene::addLevelDigits() {
 void DVNPlayScene::addTopMenu() {
     const auto shop = ui::selectableButton("play_btn_shop", "playscene_topbox_btn_shop",
                                            ui::handler(this, &DVNPlayScene::btnShopPress));
-    const auto task = buttonOf("play_btn_dailymission_normal", "play_btn_dailymission_select",
-                               "playscene_topbox_btn_task", ui::handler(this, &DVNPlayScene::btnTaskPress));
+    const auto task =
+        ui::buttonOf("play_btn_dailymission_normal", "play_btn_dailymission_select",
+                     "playscene_topbox_btn_task", ui::handler(this, &DVNPlayScene::btnTaskPress));
     const auto cart = makeCartButton();
-    for (const auto& button : {shop, task, cart}) button->setAnchor(kTopLeft);
+    for (const auto& button : {shop, task, cart}) button->setAnchor(ui::kTopLeft);
     ui::addMenu(*topBox_, {shop, task, cart});
 
     // They set off in opposite directions.

@@ -46,7 +46,8 @@ void DVNPlayScene::HandleInput(Point point, GAME_PLAY_INPUT_TYPE type) {
     if (distanceBetween(gunPivot_, point) <= gunRadius_) return;
 
     gun_->AimTag(point);
-    if (type == GAME_PLAY_INPUT_ENDED) gun_->ShootBullet(point);
+    // A tap on a dialog gets here too until the bar has slid out, and must not order a shot for afterwards.
+    if (type == GAME_PLAY_INPUT_ENDED && !isPaused()) gun_->ShootBullet(point);
 }
 
 // ---- The bars ----

@@ -3,7 +3,10 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 
+#include "Classes/core/AchievementManager.h"
+#include "Classes/core/DateTime.h"
 #include "Classes/core/MyMath.h"
 #include "Classes/playscene/Screen.h"
 #include "engine/base/Log.h"
@@ -33,10 +36,6 @@ float percentOf(int part, int whole) {
 
 int expForNextLevel(const GameStates& states) {
     return Config::getLevelUpExp(saturatingAdd(states.getLevel(), 1));
-}
-
-void reportAchievement(ACHIEVEMENT_CODES code, int value) {
-    AchievementManager::defaultAchievementManager().updateAchNum(code, static_cast<float>(value));
 }
 
 }  // namespace
@@ -116,8 +115,9 @@ void DVNPlayScene::stepLowMoneyCountdown() {
 void DVNPlayScene::showCountdown(int seconds) {
     bonusDigits_->setNumber(seconds);
     bonusTimer_->setPercentage(percentOf(seconds, config_.getBonusInterval()));
-    if (bonusTimeLabel_->isVisible())
-        bonusTimeLabel_->setText(format("%02d:%02d", seconds / 60, seconds % 60));
+    if (!bonusTimeLabel_->isVisible()) return;
+    bonusTimeLabel_->setText(
+        format("%02d:%02d", seconds / DateTime::kSecondsPerMinute, seconds % DateTime::kSecondsPerMinute));
 }
 
 // One level a second at most; what is left over keeps the bar full until the next.
@@ -131,7 +131,7 @@ void DVNPlayScene::levelUp(int cost) {
     fishesGroup_->PlayLevelUpAnimat();
     const int level = saturatingAdd(states_.getLevel(), 1);
     states_.setLevel(level);
-    states_.setExp(states_.getExp() - cost);
+    states_.setExp(saturate(std::int64_t{states_.getExp()} - cost));
     levelDigits_->setNumber(level);
     unlockCannons(level);
     reportAchievement(ACHIEVEMENT_LEVEL, level);

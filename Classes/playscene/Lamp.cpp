@@ -1,6 +1,7 @@
 #include "Classes/playscene/Lamp.h"
 
 #include "Classes/core/Assets.h"
+#include "Classes/popups/Ui.h"
 
 namespace dorvane {
 namespace {
@@ -14,7 +15,7 @@ Lamp::Lamp(std::string_view stem)
 
 void Lamp::addTo(Node& parent, std::string_view positionKey) {
     sprite_ = parent.addChild(assets::sprite(darkKey_, positionKey));
-    sprite_->setAnchor({0, 1});
+    sprite_->setAnchor(ui::kTopLeft);
 }
 
 void Lamp::flash() {

@@ -12,7 +12,7 @@
 namespace dorvane {
 namespace {
 
-constexpr int kSecondsPerCoin = 3 * 60;
+constexpr int kSecondsPerCoin = 3 * DateTime::kSecondsPerMinute;
 
 }  // namespace
 

@@ -2,7 +2,6 @@
 
 #include "Classes/core/AchievementManager.h"
 #include "Classes/core/Assets.h"
-#include "engine/scene/Director.h"
 
 namespace dorvane {
 namespace {
@@ -59,7 +58,7 @@ void DVNAchievementScene::addButtons() {
 
 void DVNAchievementScene::addSlots() {
     int number = 1;
-    for (Slot& slot : slots_) {
+    for (Slot& slot : slotArray_) {
         slot.badge = panel_->addChild(Sprite::fromFrame(kComingSoonFrame));
         slot.badge->setPosition(assets::position("pos_achievement_slot" + std::to_string(number++)));
     }
@@ -82,7 +81,7 @@ void DVNAchievementScene::updateAchItem(int page) {
     lblInfo_->setVisible(false);
 
     int code = page * kSlotCount;
-    for (Slot& slot : slots_) {
+    for (Slot& slot : slotArray_) {
         slot.achievement = achievements().getAchievementInfo(static_cast<ACHIEVEMENT_CODES>(code++));
         const std::string frame = slot.achievement ? AchievementManager::getAchImgName(
                                                          slot.achievement->code(), slot.achievement->tier())
@@ -135,15 +134,15 @@ void DVNAchievementScene::touchesEnded(std::span<const Touch> touches) {
 }
 
 void DVNAchievementScene::handleTouches(std::span<const Touch> touches, GAME_PLAY_INPUT_TYPE type) {
-    if (Director::get().isPaused() || touches.empty()) return;
+    if (touches.empty()) return;
     HandleInput(touches.front().location, type);
 }
 
 void DVNAchievementScene::HandleInput(Point location, GAME_PLAY_INPUT_TYPE type) {
     if (type != GAME_PLAY_INPUT_ENDED) return;
-    for (std::size_t index = 0; index < slots_.size(); ++index) {
-        if (slots_[index].badge->hitTest(location)) {
-            openBubble(slots_[index], index < kSlotsPerRow);
+    for (std::size_t index = 0; index < slotArray_.size(); ++index) {
+        if (slotArray_[index].badge->hitTest(location)) {
+            openBubble(slotArray_[index], index < kSlotsPerRow);
             return;
         }
     }

@@ -56,7 +56,7 @@ private:
     ui::ScopedAtlas atlas_{"AchievementScene.plist"};
     ui::ScopedAtlas backdropAtlas_{ui::kBackdropAtlas};
     Sprite* panel_ = nullptr;
-    std::array<Slot, kSlotCount> slots_;
+    std::array<Slot, kSlotCount> slotArray_;
     Sprite* bubbleSprite_ = nullptr;
     Label* lblInfo_ = nullptr;
     float bubbleHeight_ = 0;  // unscaled

@@ -19,7 +19,7 @@ void DVNHelpScene::addPages() {
     pages_[0] = ui::addBackdropAndPanel(*this, "help1", "pos_stats_screen");
     for (int page = 2; page <= kPageCount; ++page) {
         Sprite* sheet = panel().addChild(assets::sprite("help" + std::to_string(page)));
-        sheet->setAnchor({0, 0});
+        sheet->setAnchor(ui::kBottomLeft);
         pages_[page - 1] = sheet;
     }
 }

@@ -12,8 +12,6 @@ namespace dorvane {
 namespace {
 
 constexpr std::string_view kFont = "Cambria20.fnt";
-constexpr int kSecondsPerMinute = 60;
-constexpr int kSecondsPerHour = 3600;
 
 GameStates& states() {
     return GameApp::shared().states();
@@ -88,8 +86,9 @@ void DVNMissionScene::showCurrentMission() {
 void DVNMissionScene::updateCountdown() {
     const std::time_t resetTime = states().getMissionResetTime();
     const auto left = static_cast<std::int32_t>(resetTime - DateTime().time);
-    lblCountdown_->setText(format("%02d:%02d:%02d", left / kSecondsPerHour,
-                                  left % kSecondsPerHour / kSecondsPerMinute, left % kSecondsPerMinute));
+    lblCountdown_->setText(format("%02d:%02d:%02d", left / DateTime::kSecondsPerHour,
+                                  left % DateTime::kSecondsPerHour / DateTime::kSecondsPerMinute,
+                                  left % DateTime::kSecondsPerMinute));
     MissionManager::checkIsMissionReset(resetTime);
     if (states().getMissionState() != MISSION_STATE_SUBMITTED) ReloadAllUI();
 }

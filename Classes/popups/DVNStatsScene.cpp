@@ -1,5 +1,6 @@
 #include "Classes/popups/DVNStatsScene.h"
 
+#include "Classes/core/DateTime.h"
 #include "Classes/core/GameApp.h"
 #include "engine/base/Log.h"
 
@@ -8,7 +9,6 @@ namespace {
 
 constexpr std::string_view kLargeFont = "Cambria24.fnt";
 constexpr std::string_view kSmallFont = "Cambria18.fnt";
-constexpr double kSecondsPerHour = 3600;
 
 struct Figure {
     std::string text;
@@ -28,7 +28,7 @@ DVNStatsScene::DVNStatsScene() {
 
 void DVNStatsScene::addFigures() {
     const GameStates& states = GameApp::shared().states();
-    const double hours = states.getTotalGameTime() / kSecondsPerHour;
+    const double hours = states.getTotalGameTime() / double{DateTime::kSecondsPerHour};
     const Figure figures[] = {
         {format("X%d", states.getSkateNum()), kLargeFont, ui::kCentered, "pos_states_skate_num"},
         {format("X%d", states.getWhaleNum()), kLargeFont, ui::kCentered, "pos_states_whale_num"},

@@ -12,24 +12,24 @@ namespace dorvane {
 namespace {
 
 struct Prize {
-    TURNTABLE_ITEM_TYPE type;
     std::string_view key;
+    TURNTABLE_ITEM_TYPE type;
     float value;
 };
 
 // Clockwise from the top.
 // clang-format off
 constexpr Prize kPrizes[] = {
-    {TURNTABLE_ITEM_FREE,  "free_30",  30},
-    {TURNTABLE_ITEM_EXTRA, "extra_10", 0.9F},
-    {TURNTABLE_ITEM_FREE,  "free_100", 100},
-    {TURNTABLE_ITEM_FREE,  "free_80",  80},
-    {TURNTABLE_ITEM_EXTRA, "extra_40", 0.6F},
-    {TURNTABLE_ITEM_POW,   "pow_10",   10},
-    {TURNTABLE_ITEM_FREE,  "free_50",  50},
-    {TURNTABLE_ITEM_POW,   "pow_50",   50},
-    {TURNTABLE_ITEM_EXTRA, "extra_20", 0.8F},
-    {TURNTABLE_ITEM_POW,   "pow_100",  100},
+    {"free_30",  TURNTABLE_ITEM_FREE,  30},
+    {"extra_10", TURNTABLE_ITEM_EXTRA, 0.9F},
+    {"free_100", TURNTABLE_ITEM_FREE,  100},
+    {"free_80",  TURNTABLE_ITEM_FREE,  80},
+    {"extra_40", TURNTABLE_ITEM_EXTRA, 0.6F},
+    {"pow_10",   TURNTABLE_ITEM_POW,   10},
+    {"free_50",  TURNTABLE_ITEM_FREE,  50},
+    {"pow_50",   TURNTABLE_ITEM_POW,   50},
+    {"extra_20", TURNTABLE_ITEM_EXTRA, 0.8F},
+    {"pow_100",  TURNTABLE_ITEM_POW,   100},
 };
 // clang-format on
 constexpr float kPrizeWeight = 1;
@@ -140,7 +140,7 @@ void DVNTurntableScene::liftPrize() {
 }
 
 void DVNTurntableScene::GetRewards() {
-    GameApp::shared().states().setLastBonusTime(DateTime().time);
+    wonAt_ = DateTime().time;
     switch (chosenItem_->type) {
         case TURNTABLE_ITEM_FREE:
             flyPrizeTo("playscene_frame_money", &DVNTurntableScene::AddGold);
@@ -154,6 +154,11 @@ void DVNTurntableScene::GetRewards() {
     }
 }
 
+// Only together with the prize, so that a game that ends while the prize is in flight offers the wheel again.
+void DVNTurntableScene::useUpTheDay() const {
+    GameApp::shared().states().setLastBonusTime(wonAt_);
+}
+
 void DVNTurntableScene::flyPrizeTo(std::string_view positionKey, void (DVNTurntableScene::*pay)()) {
     turntableSprite_->setVisible(false);
     pointerSprite_->setVisible(false);
@@ -164,6 +169,7 @@ void DVNTurntableScene::flyPrizeTo(std::string_view positionKey, void (DVNTurnta
 }
 
 void DVNTurntableScene::AddGold() {
+    useUpTheDay();
     GameApp& app = GameApp::shared();
     app.sound().playGetCoinSound();
     app.states().addMoney(static_cast<int>(chosenItem_->value));
@@ -171,12 +177,14 @@ void DVNTurntableScene::AddGold() {
 }
 
 void DVNTurntableScene::AddEnergy() {
+    useUpTheDay();
     GameStates& states = GameApp::shared().states();
     states.setEnergy(saturatingAdd(states.getEnergy(), static_cast<int>(chosenItem_->value)));
     HideSceneFinished();
 }
 
 void DVNTurntableScene::GoToShop() {
+    useUpTheDay();
     offerAtlas_.emplace("GoToShopScene.plist");
     Sprite* shopPanel = turntableLayer_->addChild(assets::sprite("duihuakuang"), kOfferZ);
     ui::addMenu(*shopPanel, {ui::button("btn_goshop", kGoToShopPosition,

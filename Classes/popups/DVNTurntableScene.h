@@ -3,6 +3,7 @@
 // but the backdrop sits in a container at the centre of the screen and is placed from there.
 #pragma once
 
+#include <ctime>
 #include <optional>
 #include <vector>
 
@@ -35,6 +36,7 @@ private:
     void stepSpin();
     void liftPrize();
     void GetRewards();
+    void useUpTheDay() const;
     void flyPrizeTo(std::string_view positionKey, void (DVNTurntableScene::*pay)());
     void AddGold();
     void AddEnergy();
@@ -51,6 +53,7 @@ private:
     TurntableItem* chosenItem_ = nullptr;
     std::optional<WheelSpin> spin_;
     Timer spinTimer_;
+    std::time_t wonAt_ = 0;  // when the prize reached the centre
     bool offerTaken_ = false;
 };
 

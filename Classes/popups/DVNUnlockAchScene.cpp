@@ -1,13 +1,13 @@
 #include "Classes/popups/DVNUnlockAchScene.h"
 
 #include "Classes/core/Assets.h"
+#include "Classes/core/DateTime.h"
 #include "Classes/core/GameApp.h"
 #include "engine/base/Log.h"
 
 namespace dorvane {
 namespace {
 
-constexpr int kSecondsPerHour = 3600;
 constexpr float kTitleShareOfPanel = 0.9F;
 
 std::string_view panelKey(ACHIEVEMENT_STATES tier) {
@@ -24,7 +24,7 @@ std::string_view panelKey(ACHIEVEMENT_STATES tier) {
 // Play time is measured in seconds but told in hours.
 int shownThreshold(const AchievementInfo& achievement) {
     const auto threshold = static_cast<int>(achievement.getCurTagNum(achievement.tier()));
-    return achievement.code() == ACHIEVEMENT_PLAY_TIME ? threshold / kSecondsPerHour : threshold;
+    return achievement.code() == ACHIEVEMENT_PLAY_TIME ? threshold / DateTime::kSecondsPerHour : threshold;
 }
 
 }  // namespace
@@ -51,10 +51,11 @@ void DVNUnlockAchScene::setUnlockAch(ACHIEVEMENT_CODES code) {
     ui::addLabel(*panel_, format("+%d", rewardMoney_), "AchMoney.fnt", "pos_unlock_ach_reward_label",
                  ui::kLeftAligned);
 
-    Label* title = ui::addLabel(*panel_, fillTitle(manager.getAchTitle(code), shownThreshold(*achievement)),
-                                "Cambria20.fnt", "pos_unlock_ach_info_label");
-    title->setLineWidth(kTitleShareOfPanel * panel_->contentSize().width);
-    title->setAlignment(TextAlign::Center);
+    Label* lblTitle =
+        ui::addLabel(*panel_, fillTitle(manager.getAchTitle(code), shownThreshold(*achievement)),
+                     "Cambria20.fnt", "pos_unlock_ach_info_label");
+    lblTitle->setLineWidth(kTitleShareOfPanel * panel_->contentSize().width);
+    lblTitle->setAlignment(TextAlign::Center);
 }
 
 std::string DVNUnlockAchScene::fillTitle(std::string title, int number) {

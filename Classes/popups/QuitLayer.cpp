@@ -20,9 +20,8 @@ Ref<Sprite> picture(std::string_view key) {
 
 Ref<MenuItem> pictureButton(std::string_view normalKey, std::string_view pressedKey,
                             std::string_view positionKey, MenuItem::Handler handler) {
-    auto button = make<MenuItem>(picture(normalKey), picture(pressedKey), std::move(handler));
-    button->setPosition(assets::position(positionKey));
-    return button;
+    return ui::buttonOf(picture(normalKey), picture(pressedKey), assets::position(positionKey),
+                        std::move(handler));
 }
 
 }  // namespace

@@ -36,15 +36,8 @@ const SwitchKind& kindOf(Switch which) {
     return kSwitches.at(static_cast<std::size_t>(which));
 }
 
-std::string pressedKey(std::string_view frameKey) {
+std::string pressedKeyOf(std::string_view frameKey) {
     return std::string(frameKey) + "_on";
-}
-
-Ref<MenuItem> placedButton(const Ref<Sprite>& normal, const Ref<Sprite>& pressed, Point position,
-                           MenuItem::Handler handler) {
-    auto item = make<MenuItem>(normal, pressed, std::move(handler));
-    item->setPosition(position);
-    return item;
 }
 
 }  // namespace
@@ -66,24 +59,36 @@ Sprite* addBackdropAndPanel(Node& dialog, std::string_view frameKey, std::string
     return dialog.addChild(assets::sprite(frameKey, positionKey));
 }
 
+Ref<MenuItem> buttonOf(const Ref<Sprite>& normal, const Ref<Sprite>& pressed, Point position,
+                       MenuItem::Handler handler) {
+    auto item = make<MenuItem>(normal, pressed, std::move(handler));
+    item->setPosition(position);
+    return item;
+}
+
+Ref<MenuItem> buttonOf(std::string_view normalKey, std::string_view pressedKey, std::string_view positionKey,
+                       MenuItem::Handler handler) {
+    return buttonOf(assets::sprite(normalKey), assets::sprite(pressedKey), assets::position(positionKey),
+                    std::move(handler));
+}
+
 Ref<MenuItem> button(std::string_view frameKey, std::string_view positionKey, MenuItem::Handler handler) {
     return button(frameKey, assets::position(positionKey), std::move(handler));
 }
 
 Ref<MenuItem> button(std::string_view frameKey, Point position, MenuItem::Handler handler) {
-    return placedButton(assets::sprite(frameKey), assets::sprite(pressedKey(frameKey)), position,
-                        std::move(handler));
+    return buttonOf(assets::sprite(frameKey), assets::sprite(pressedKeyOf(frameKey)), position,
+                    std::move(handler));
 }
 
 Ref<MenuItem> selectableButton(std::string_view stem, std::string_view positionKey,
                                MenuItem::Handler handler) {
     const std::string key(stem);
-    return placedButton(assets::sprite(key + "_normal"), assets::sprite(key + "_selected"),
-                        assets::position(positionKey), std::move(handler));
+    return buttonOf(key + "_normal", key + "_selected", positionKey, std::move(handler));
 }
 
 void setButtonFrames(MenuItem& button, std::string_view frameKey) {
-    button.setFrames(assets::frame(frameKey), assets::frame(pressedKey(frameKey)));
+    button.setFrames(assets::frame(frameKey), assets::frame(pressedKeyOf(frameKey)));
 }
 
 Menu* addMenu(Node& parent, std::vector<Ref<MenuItem>> buttons) {

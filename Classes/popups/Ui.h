@@ -23,6 +23,8 @@ inline constexpr std::string_view kScreenCenter = "common_screen_center";
 inline constexpr std::string_view kBackdropAtlas = "BgDeskNormal.plist";
 inline constexpr Point kCentered{0.5F, 0.5F};
 inline constexpr Point kLeftAligned{0, 0.5F};
+inline constexpr Point kBottomLeft{0, 0};
+inline constexpr Point kTopLeft{0, 1};
 // Where a panel's show starts and its hide ends.
 inline constexpr float kShrunkScale = 0.1F;
 
@@ -44,6 +46,11 @@ void addBackdrop(Node& dialog);
 // Adds the backdrop and then the panel, and answers the panel.
 Sprite* addBackdropAndPanel(Node& dialog, std::string_view frameKey, std::string_view positionKey);
 
+// A button of any two pictures. The others are short for it.
+Ref<MenuItem> buttonOf(const Ref<Sprite>& normal, const Ref<Sprite>& pressed, Point position,
+                       MenuItem::Handler handler);
+Ref<MenuItem> buttonOf(std::string_view normalKey, std::string_view pressedKey, std::string_view positionKey,
+                       MenuItem::Handler handler);
 // A button whose pressed picture is named by its key plus "_on".
 Ref<MenuItem> button(std::string_view frameKey, std::string_view positionKey, MenuItem::Handler handler);
 Ref<MenuItem> button(std::string_view frameKey, Point position, MenuItem::Handler handler);

@@ -19,7 +19,7 @@ WheelSpin::WheelSpin(float baseRotation, float prizeAngle)
       deceleration_(kDeceleration) {}
 
 void WheelSpin::step() {
-    switch (state_) {
+    switch (spinState_) {
         case State::SpeedingUp:
             speedUp();
             break;
@@ -74,7 +74,7 @@ void WheelSpin::slowDown() {
 }
 
 void WheelSpin::enter(State state) {
-    state_ = state;
+    spinState_ = state;
     travelled_ = 0;
 }
 

@@ -12,7 +12,7 @@ public:
 
     void step();
     float rotation() const { return rotation_; }
-    bool hasStopped() const { return state_ == State::Stopped; }
+    bool hasStopped() const { return spinState_ == State::Stopped; }
 
 private:
     enum class State { Stopped, SpeedingUp, FullSpeed, SlowingDown };
@@ -22,7 +22,7 @@ private:
     void slowDown();
     void enter(State state);
 
-    State state_ = State::SpeedingUp;
+    State spinState_ = State::SpeedingUp;
     float baseRotation_;
     float targetAngle_;
     float rotation_;
