@@ -1,3 +1,5 @@
+#include <malloc.h>
+
 #include <cstdio>
 #include <cstdlib>
 
@@ -15,7 +17,17 @@
 namespace dorvane::desktop {
 namespace {
 
+// Once glibc has seen large blocks freed, it keeps such blocks in its heaps instead of giving them back, and
+// every dialog's pictures would stay resident for good. A threshold that is set by hand stays where it is.
+void returnPictureMemory() {
+#ifdef M_MMAP_THRESHOLD
+    constexpr int kPictureBytes = 256 * 1024;
+    mallopt(M_MMAP_THRESHOLD, kPictureBytes);
+#endif
+}
+
 void play(const Options& options) {
+    returnPictureMemory();
     GameLoop::catchStopSignals();
     const auto assets = findAssets(options.assets);
     const DataDirectory data(options.dataDirectory);

@@ -107,7 +107,8 @@ std::optional<Image> readImage(const std::string& path, Read what) {
     const bool isJpeg = std::ungetc(std::fgetc(file.get()), file.get()) == kFirstByteOfJpeg;
     Image image;
     const bool whole = isJpeg ? JpegReader().read(file.get(), what, image) : readPng(file.get(), what, image);
-    return whole ? std::optional(std::move(image)) : std::nullopt;
+    if (!whole) return std::nullopt;
+    return image;
 }
 
 }  // namespace

@@ -86,11 +86,11 @@ SpriteFrameCache::Frames SpriteFrameCache::readAtlas(std::string_view asset) {
 void SpriteFrameCache::addAtlas(std::string_view asset) {
     const auto loaded = std::ranges::find(atlases_, asset, &Atlas::name);
     if (loaded == atlases_.end()) {
-        atlases_.push_back({std::string(asset), 0, readAtlas(asset)});
+        atlases_.insert(atlases_.begin(), {std::string(asset), 0, readAtlas(asset)});
     } else {
-        std::rotate(loaded, loaded + 1, atlases_.end());
+        std::rotate(atlases_.begin(), loaded, loaded + 1);
     }
-    ++atlases_.back().loads;
+    ++atlases_.front().loads;
 }
 
 void SpriteFrameCache::removeAtlas(std::string_view asset) {
@@ -117,8 +117,8 @@ Ref<SpriteFrame> SpriteFrameCache::frame(std::string_view name) const {
 }
 
 SpriteFrame* SpriteFrameCache::find(std::string_view name) const {
-    for (auto atlas = atlases_.rbegin(); atlas != atlases_.rend(); ++atlas) {
-        if (const auto entry = atlas->frames.find(name); entry != atlas->frames.end())
+    for (const Atlas& atlas : atlases_) {
+        if (const auto entry = atlas.frames.find(name); entry != atlas.frames.end())
             return entry->second.get();
     }
     return nullptr;

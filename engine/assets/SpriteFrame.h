@@ -76,7 +76,7 @@ private:
 
     static Frames readAtlas(std::string_view asset);
 
-    std::vector<Atlas> atlases_;
+    std::vector<Atlas> atlases_;  // the one added last comes first
 };
 
 }  // namespace engine

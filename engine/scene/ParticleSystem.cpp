@@ -19,7 +19,8 @@ float pick(Varied<float> varied) {
 }
 
 Point pick(Varied<Point> varied) {
-    return {pick(Varied{varied.value.x, varied.variance.x}), pick(Varied{varied.value.y, varied.variance.y})};
+    return {pick(Varied<float>{varied.value.x, varied.variance.x}),
+            pick(Varied<float>{varied.value.y, varied.variance.y})};
 }
 
 // Makes a colour channel by channel from two others.
@@ -34,7 +35,7 @@ Color combine(Color first, Color second, Combine channel) {
 
 Color pick(VariedColor varied) {
     return combine(varied.value, varied.variance, [](float value, float variance) {
-        return pick(Varied{value, variance});
+        return pick(Varied<float>{value, variance});
     });
 }
 
