@@ -1,0 +1,428 @@
+// The archive, the document and the store, each on a directory of its own.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <sys/inotify.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <climits>
+#include <csignal>
+#include <filesystem>
+#include <random>
+#include <sstream>
+#include <thread>
+
+#include "Classes/core/GameDataMananger.h"
+#include "Classes/core/GameStates.h"
+#include "Classes/core/zipUtility.h"
+#include "engine/base/Log.h"
+#include "tests/support/TempDirectory.h"
+
+namespace dorvane::test {
+namespace {
+
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::IsEmpty;
+using Names = std::set<std::string>;
+
+constexpr const char* kPassword = "open.sesame";
+constexpr const char* kMoney = "game_states_money";
+
+std::string generation(int number, const std::string& version = "1_0_0") {
+    return "GameData_" + version + "_" + std::to_string(number) + ".xml";
+}
+
+Names generations(std::initializer_list<int> numbers) {
+    Names names;
+    for (const int number : numbers) names.insert(generation(number));
+    return names;
+}
+
+std::string documentWith(int money) {
+    return "<Root><game_states_money>" + std::to_string(money) + "</game_states_money></Root>";
+}
+
+void writeArchive(const std::string& path, const std::string& content,
+                  const std::string& password = kPassword) {
+    zipUtility archive;
+    ASSERT_TRUE(archive.createZipFile(path, password) && archive.addFileToZipWithMemory(content, "entry") &&
+                archive.closeZipFile());
+}
+
+std::string readArchive(const std::string& path) {
+    zipUtility archive;
+    archive.unzipOpenFile(path, kPassword);
+    return archive.unzipFileToMemory().value_or("unreadable");
+}
+
+// What the next start would read; the files stay as they are.
+int moneyAtNextStart(const TempDirectory& directory, const std::string& version = "1.0") {
+    const TempDirectory copy;
+    std::filesystem::copy(directory.path(), copy.path(), std::filesystem::copy_options::recursive);
+    return GameDataMananger(copy.path(), kPassword, version).getIntegerForKey(kMoney, -1);
+}
+
+// Counts the files that are written in a directory.
+class WriteCounter {
+public:
+    explicit WriteCounter(const TempDirectory& directory) : watch_(inotify_init1(IN_NONBLOCK)) {
+        // The moves only keep the system from merging like events.
+        inotify_add_watch(watch_, directory.path().c_str(), IN_CLOSE_WRITE | IN_MOVED_TO);
+    }
+    ~WriteCounter() { close(watch_); }
+
+    int take() const {
+        alignas(inotify_event) char events[65536];
+        const char* end = events + std::max<ssize_t>(read(watch_, events, sizeof events), 0);
+        int count = 0;
+        for (const char* at = events; at < end;) {
+            const auto& event = *reinterpret_cast<const inotify_event*>(at);
+            if ((event.mask & IN_CLOSE_WRITE) != 0) ++count;
+            at += sizeof event + event.len;
+        }
+        return count;
+    }
+
+private:
+    int watch_;
+};
+
+class SaveTest : public testing::Test {
+protected:
+    GameDataMananger open(const std::string& version = "1.0") const {
+        return {dir.path(), kPassword, version};
+    }
+    bool run(const std::string& command) const {
+        return std::system(("cd " + dir.path() + " && " + command).c_str()) == 0;
+    }
+
+    TempDirectory dir;
+};
+
+TEST_F(SaveTest, UnzipOpensASave) {
+    open().setIntegerForKey(kMoney, 250);
+    ASSERT_TRUE(run("unzip -q -P open.sesame " + generation(4) + " -d out"));
+    EXPECT_EQ(dir.read("out/" + generation(4)),
+              "<?xml version=\"1.0\"?>\n<Root>\n  <game_states_money>250</game_states_money>\n</Root>\n");
+    EXPECT_FALSE(run("unzip -q -t -P wrong " + generation(4) + " >/dev/null 2>&1"));
+}
+
+TEST_F(SaveTest, ASaveMadeByZipLoadsFromItsLastEntry) {
+    dir.write("first", documentWith(1));
+    dir.write("second", documentWith(2) + std::string(200, '\n'));
+    for (const std::string level : {"-0", "-9"}) {
+        ASSERT_TRUE(run("zip -q " + level + " -P open.sesame " + generation(7) + " first second"));
+        EXPECT_EQ(moneyAtNextStart(dir), 2) << level;
+    }
+}
+
+TEST_F(SaveTest, ValuesAreEncodedAsTextAndKeepTheirPlace) {
+    GameDataOperate document;
+    ASSERT_TRUE(document.openFileWithAppID(dir.file("a"), kPassword, true));
+    document.setIntegerForKey("i", 1);
+    document.setDoubleForKey("d", 0.5);
+    document.setFloatForKey("f", 12);
+    document.setBoolForKey("b", true);
+    document.setStringForKey("s", "x");
+    document.setIntegerForKey("i", -3);
+    document.setStringForKey("s", "fish &amp; <chips>");
+    EXPECT_THAT(dir.names(), IsEmpty());
+
+    ASSERT_TRUE(document.saveFileTo(dir.file("b")));
+    EXPECT_THAT(readArchive(dir.file("b")),
+                HasSubstr("<i>-3</i>\n  <d>0.500000</d>\n  <f>12.000000</f>\n  <b>true</b>"));
+    GameDataOperate again;
+    ASSERT_TRUE(again.openFileWithAppID(dir.file("b"), kPassword, false));
+    EXPECT_EQ(again.getStringForKey("s", ""), "fish &amp; <chips>");
+    EXPECT_EQ(again.getFloatForKey("d", 0), 0.5F);
+}
+
+TEST_F(SaveTest, OddTextsReadLeniently) {
+    writeArchive(dir.file("a"),
+                 "<Root><a> 12abc</a><b>abc</b><c>True</c><empty/><big>99999999999</big></Root>", "");
+    GameDataOperate document;
+    ASSERT_TRUE(document.openFileWithAppID(dir.file("a"), "", false));
+    EXPECT_EQ(document.getIntegerForKey("a", 7), 12);
+    EXPECT_EQ(document.getIntegerForKey("b", 7), 0);
+    EXPECT_EQ(document.getIntegerForKey("empty", 7), 0);
+    EXPECT_EQ(document.getIntegerForKey("absent", 7), 7);
+    EXPECT_EQ(document.getIntegerForKey("big", 7), INT_MAX);
+    EXPECT_FALSE(document.getBoolForKey("c", true));
+    EXPECT_FALSE(document.getBoolForKey("empty", true));
+}
+
+TEST_F(SaveTest, AFileThatDoesNotLoadIsNeverTakenForANewOne) {
+    writeArchive(dir.file("locked"), documentWith(1), "another password");
+    writeArchive(dir.file("rootless"), "no markup");
+    ASSERT_TRUE(GameDataOperate::createXMLFile(dir.file("plain")));
+    EXPECT_THAT(dir.read("plain"), HasSubstr("<Root/>"));
+    for (const char* name : {"locked", "rootless", "plain"}) {
+        EXPECT_FALSE(GameDataOperate().openFileWithAppID(dir.file(name), kPassword, true)) << name;
+    }
+    EXPECT_FALSE(GameDataOperate().openFileWithAppID(dir.file("absent"), kPassword, false));
+}
+
+TEST_F(SaveTest, TheParserFetchesNothing) {
+    const std::string secret = dir.write("secret", "41");
+    writeArchive(dir.file(generation(5)), "<!DOCTYPE Root [<!ENTITY x SYSTEM \"file://" + secret +
+                                              "\">]><Root><game_states_money>&x;</game_states_money></Root>");
+    EXPECT_EQ(moneyAtNextStart(dir), 0);
+}
+
+TEST_F(SaveTest, UnpackingStaysInsideItsDirectory) {
+    std::filesystem::create_directory(dir.file("inner"));
+    const std::string path = dir.file("inner/pack.zip");
+    const std::string source = dir.write("source", "123456789");
+    EXPECT_EQ(zipUtility::getFileCrc(source), 0xCBF43926);
+
+    for (const std::string& escape : {std::string("a/../../escaped"), dir.file("escaped")}) {
+        zipUtility archive;
+        ASSERT_TRUE(archive.createZipFile(path, kPassword) && archive.addFileToZip(source, "a/good") &&
+                    archive.addFileToZipWithMemory("bad", escape) && archive.closeZipFile());
+        ASSERT_TRUE(archive.unzipOpenFile(path, kPassword));
+        EXPECT_FALSE(archive.unzipFile(path));
+        EXPECT_EQ(dir.read("inner/a/good"), "123456789");
+        EXPECT_THAT(dir.names(), ElementsAre("inner", "source"));
+    }
+}
+
+TEST_F(SaveTest, NamesAreRankedByVersionAndThenByNumber) {
+    for (const auto& [version, text] :
+         {std::pair{"1.0", "1_0_0"}, {"3", "3_0_0"}, {"1.2.3.4", "1_2_3_4"}, {"", "_0_0"}}) {
+        EXPECT_EQ(open(version).getCurAppVersion(), text);
+    }
+    const auto split = [](const std::string& name) {
+        std::string version;
+        std::string number;
+        GameDataMananger::splitStringWithStr(name, version, number);
+        return version + "|" + number;
+    };
+    EXPECT_EQ(split(generation(12)), "1_0_0|12");
+    EXPECT_EQ(split("GameData_backup.xml"), "backup.xml|GameData_backup");
+    EXPECT_EQ(split("GameData"), "GameData|Game");
+    EXPECT_EQ(split("GameData_1_0_0_"), "1_0_0|");
+
+    EXPECT_EQ(GameDataMananger::compareFileName(generation(10), generation(9)), 1);
+    EXPECT_EQ(GameDataMananger::compareFileName(generation(99, "1_9_0"), generation(0, "1_10_0")), -1);
+    EXPECT_EQ(GameDataMananger::compareFileVersion("1_0_0", "1_0"), 0);
+}
+
+TEST_F(SaveTest, EachRunAddsAGenerationAndKeepsTheOneBefore) {
+    open().setIntegerForKey(kMoney, 1);
+    EXPECT_EQ(dir.names(), generations({4, 3, 1, 0}));
+    open().setIntegerForKey(kMoney, 2);
+    EXPECT_EQ(dir.names(), generations({5, 4, 1, 0}));
+
+    open("1.1").setIntegerForKey("other", 3);
+    EXPECT_THAT(dir.names(),
+                ElementsAre(generation(1), generation(4), generation(5), generation(0, "1_1_0")));
+    EXPECT_EQ(moneyAtNextStart(dir, "1.1"), 2);
+}
+
+TEST_F(SaveTest, CopiesInSubdirectoriesCostNoSave) {
+    open().setIntegerForKey(kMoney, 9);
+    for (const char* backup : {"a", "b", "c", "d"}) {
+        std::filesystem::create_directory(dir.file(backup));
+        std::filesystem::copy(dir.file(generation(4)), dir.file(backup));
+    }
+    EXPECT_EQ(open().getIntegerForKey(kMoney, -1), 9);
+    EXPECT_NE(dir.read("a/" + generation(4)), "");
+}
+
+// Every mix of absent, sound and damaged files among the low generations, whose names the store also makes
+// up.
+TEST_F(SaveTest, TheNextStartAlwaysFindsTheLastWrite) {
+    constexpr int kMixes = 3 * 3 * 3 * 3;
+    for (const std::string version : {"1.0", "1.1", "0.9", "1.2.3.4"}) {
+        for (int mix = 0; mix < kMixes; ++mix) {
+            const TempDirectory files;
+            for (int number = 0, rest = mix; number < 4; ++number, rest /= 3) {
+                if (rest % 3 == 1) writeArchive(files.file(generation(number)), documentWith(number));
+                if (rest % 3 == 2) files.write(generation(number), "damaged");
+            }
+            for (int money = 100; money < 106;) {
+                GameDataMananger store(files.path(), kPassword, version);
+                for (int write = 0; write < 3; ++write, ++money) {
+                    store.setIntegerForKey(kMoney, money);
+                    ASSERT_EQ(moneyAtNextStart(files, version), money)
+                        << "version " << version << ", mix " << mix;
+                }
+            }
+        }
+    }
+}
+
+TEST_F(SaveTest, ADamagedSaveLoadsWholeOrGivesWayToTheOlderOne) {
+    const auto play = [this](int money) {
+        GameDataMananger store = open();
+        GameStates player(store, 0);
+        player.setMoney(money);
+    };
+    play(111);
+    const std::string older = dir.read(generation(4));
+    play(222);
+    const std::string newest = dir.read(generation(5));
+    const std::string whole = readArchive(dir.file(generation(5)));
+
+    const auto survives = [&](const std::string& damaged) {
+        const TempDirectory files;
+        files.write(generation(4), older);
+        const std::string loaded = readArchive(files.write(generation(5), damaged));
+        const int money = GameDataMananger(files.path(), kPassword, "1.0").getIntegerForKey(kMoney, -1);
+        return loaded == whole ? money == 222 : loaded == "unreadable" && money == 111;
+    };
+    testing::internal::CaptureStdout();
+    for (std::size_t at = 0; at < newest.size(); ++at) {
+        EXPECT_TRUE(survives(newest.substr(0, at))) << "cut at " << at;
+        for (const char bits : {'\x01', '\xFF'}) {
+            std::string changed = newest;
+            changed[at] = static_cast<char>(changed[at] ^ bits);
+            EXPECT_TRUE(survives(changed)) << "changed at " << at;
+        }
+    }
+    EXPECT_THAT(testing::internal::GetCapturedStdout(), HasSubstr("Failed to reading zip file"));
+}
+
+TEST_F(SaveTest, AFullDiskLeavesEveryOldFile) {
+    open().setIntegerForKey(kMoney, 1);
+    const Names before = dir.names();
+    GameDataMananger store = open();
+
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit{};
+    getrlimit(RLIMIT_FSIZE, &limit);
+    for (rlim_t room = 0; room < dir.read(generation(4)).size() - 8; room += 20) {
+        const rlimit full{room, limit.rlim_max};
+        setrlimit(RLIMIT_FSIZE, &full);
+        store.setIntegerForKey(kMoney, 2);
+        setrlimit(RLIMIT_FSIZE, &limit);
+        ASSERT_EQ(dir.names(), before) << room;
+        ASSERT_EQ(moneyAtNextStart(dir), 1) << room;
+    }
+    store.setIntegerForKey(kMoney, 2);
+    EXPECT_EQ(moneyAtNextStart(dir), 2);
+}
+
+TEST_F(SaveTest, AFlushWritesOnceForEachChangedValue) {
+    for (int run = 0; run < 2; ++run) {
+        GameDataMananger store = open();
+        GameStates player(store, 0);
+        player.FlushGameData();
+
+        const WriteCounter writes(dir);
+        player.FlushGameData();
+        EXPECT_EQ(writes.take(), 0);
+        for (int code = 0; code < kAchievementCount; ++code)
+            player.setAchCurNum(code, static_cast<float>(run + 1));
+        player.FlushGameData();
+        EXPECT_EQ(writes.take(), kAchievementCount);
+    }
+}
+
+// Raises the first, a middle and the last saved value together, and reports each finished flush.
+[[noreturn]] void saveForEver(GameDataMananger store, int reports) {
+    GameStates player(store, 0);
+    for (int round = player.getLaunchCount();; ++round) {
+        player.setLaunchCount(round);
+        player.setMoney(round);
+        player.setAchCurNum(kAchievementCount - 1, static_cast<float>(round));
+        player.FlushGameData();
+        if (write(reports, &round, sizeof round) < 0) _exit(1);
+    }
+}
+
+TEST_F(SaveTest, AKillWhileSavingLosesNoFinishedFlush) {
+    std::minstd_rand dice;
+    int finished = 0;
+    for (int kills = 0; kills < 200; ++kills) {
+        int reports[2];
+        ASSERT_EQ(pipe(reports), 0);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) saveForEver(open(), reports[1]);
+        close(reports[1]);
+
+        // Half of the kills fall around the start and its rotation, and half among the later flushes.
+        if (kills % 2 == 0) {
+            ASSERT_GT(read(reports[0], &finished, sizeof finished), 0);
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(dice() % 6000));
+        kill(child, SIGKILL);
+        waitpid(child, nullptr, 0);
+        while (read(reports[0], &finished, sizeof finished) > 0) continue;
+        close(reports[0]);
+
+        const TempDirectory copy;
+        std::filesystem::copy(dir.path(), copy.path());
+        GameDataMananger store(copy.path(), kPassword, "1.0");
+        ASSERT_GE(store.getIntegerForKey("game_states_launchcount", -1), finished);
+        ASSERT_GE(store.getIntegerForKey(kMoney, -1), finished);
+        ASSERT_GE(store.getIntegerForKey("game_states_achnum9", -1), finished);
+    }
+    EXPECT_GT(finished, 0);
+    EXPECT_LE(dir.names().size(), 6U) << "drafts or generations pile up";
+}
+
+TEST_F(SaveTest, ANewPlayerIsSavedUnderTheKnownKeysInTheirOrder) {
+    GameDataMananger store = open();
+    GameStates(store, 500).FlushGameData();
+
+    std::string expected = "<?xml version=\"1.0\"?>\n<Root>\n";
+    std::istringstream values(
+        "last_bonustime 0 launchcount 0 ismusic true iseffect true issound true isshake true money 500 exp 0 "
+        "energy 0 level 1 curgunlevel 1 m_states_maxgunlevel 7 m_states_unlockgun8 0 m_states_unlockgun9 0 "
+        "m_states_unlockgun10 0 curguntype 0 totaltime 0 scenetime 0 bonustime 60 gamemode 0 specialmode "
+        "false "
+        "gamescene 0 scenecount 0 experience 0 total_fish 0 total_score 0 whale_num 0 mermaid_num 0 "
+        "skate_num 0 "
+        "richest 0 curmission 0 missionstate 0 mission_accepttime . mission_submittime . mission_resettime . "
+        "mission_curnum 0 mission_tagnum 0 ratelayer_show false close_time . buy_extra . achnum0 . achnum1 . "
+        "achnum2 . achnum3 . achnum4 . achnum5 . achnum6 . achnum7 . achnum8 . achnum9 .");
+    for (std::string key, value; values >> key >> value;) {
+        if (!key.starts_with("m_states")) key.insert(0, "game_states_");
+        expected +=
+            format("  <%s>%s</%s>\n", key.c_str(), value == "." ? "0.000000" : value.c_str(), key.c_str());
+    }
+    EXPECT_EQ(readArchive(dir.file(generation(4))), expected + "</Root>\n");
+}
+
+TEST_F(SaveTest, ThePlayerComesBackAsSaved) {
+    constexpr std::time_t kYear2100 = 4102444800;
+    {
+        GameDataMananger store = open();
+        GameStates player(store, 500);
+        player.addMoney(INT_MAX);
+        EXPECT_EQ(player.getMoney(), INT_MAX);
+        player.setMoney(400);
+        player.setIsUnlockGun9(true);
+        player.setIsSound(false);
+        player.setCurMission(MISSION_OPEN_NETS);
+        player.setLastBonusTime(kYear2100);
+        player.setCloseTime(kYear2100 + 1);
+        player.setBuyExtraRatio(0.5F);
+        player.setAchCurNum(9, 2.5F);
+        player.setAchCurNum(10, 5);
+    }
+    GameDataMananger store = open();
+    store.setStringForKey("m_states_unlockgun8", "2");
+    store.setStringForKey("game_states_mission_resettime", "1e300");
+    GameStates player(store, 500);
+    EXPECT_EQ(player.getMoney(), 400);
+    EXPECT_EQ(player.getRichest(), INT_MAX);
+    EXPECT_TRUE(player.getIsUnlockGun8() && player.getIsUnlockGun9() && !player.getIsUnlockGun10());
+    EXPECT_TRUE(player.getIsMusic() && !player.getIsSound());
+    EXPECT_EQ(player.getCurMission(), MISSION_OPEN_NETS);
+    EXPECT_EQ(player.getLastBonusTime(), kYear2100);
+    EXPECT_EQ(player.getCloseTime(), kYear2100 + 1);
+    EXPECT_GT(player.getMissionResetTime(), kYear2100);
+    EXPECT_EQ(store.getStringForKey("game_states_buy_extra", ""), "0.500000");
+    EXPECT_EQ(player.getBuyExtraRatio(), 0);
+    EXPECT_EQ(player.getAchCurNum(9), 2.5F);
+    EXPECT_EQ(player.getAchCurNum(10), 0);
+    EXPECT_EQ(player.getAchCurNum(-1), 0);
+}
+
+}  // namespace
+}  // namespace dorvane::test

@@ -1,0 +1,106 @@
+// The whole game as a host sees it: surfaces, the background, purchases and the end.
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <thread>
+
+#include "Classes/Startup.h"
+#include "engine/base/NotificationCenter.h"
+#include "engine/scene/Director.h"
+#include "tests/support/GameTest.h"
+
+namespace dorvane::test {
+namespace {
+
+using StartupTest = JourneyTest;
+
+void buyOnAnotherThread(int coins) {
+    std::thread(startup::reportPurchase, coins).join();
+}
+
+TEST_F(StartupTest, ALaterSurfaceDoesNotLaunchAgain) {
+    enterBackground();
+    launchToHome();
+    const Node* home = scene();
+    int notices = 0;
+    const auto subscription =
+        NotificationCenter::get().observe("event_come_to_foreground", [&] { ++notices; });
+
+    startup::surfaceReady(host(), 1600, 960);
+    step();
+    EXPECT_EQ(notices, 1);
+    EXPECT_EQ(scene(), home);
+    EXPECT_EQ(states().getLaunchCount(), 1);
+    EXPECT_EQ(Director::get().viewport().width, 1600);
+}
+
+TEST_F(StartupTest, NoPurchaseIsLostWheneverAndWhereverItIsReported) {
+    buyOnAnotherThread(1);
+    startup::reportGoodsItemNumber(6);
+    launch();
+    EXPECT_EQ(saved()->getMoney(), 501);
+    EXPECT_EQ(app().getWapGoodsItemNumber(), 6);
+
+    startup::reportPurchase(2);
+    EXPECT_EQ(saved()->getMoney(), 503);
+
+    buyOnAnotherThread(4);
+    EXPECT_EQ(states().getMoney(), 503) << "a running game belongs to its own thread";
+    EXPECT_TRUE(startup::runFrame(0));
+    EXPECT_EQ(saved()->getMoney(), 507);
+
+    buyOnAnotherThread(8);
+    enterBackground();
+    buyOnAnotherThread(16);
+    EXPECT_EQ(saved()->getMoney(), 531) << "no frame may ever come";
+
+    enterForeground();
+    buyOnAnotherThread(32);
+    shutDown();
+    EXPECT_EQ(saved()->getMoney(), 563);
+    EXPECT_FALSE(startup::runFrame(1));
+}
+
+TEST_F(StartupTest, PurchasesRacingTheGamesThreadAllCount) {
+    launchToHome();
+    std::jthread store([] {
+        for (int purchase = 0; purchase < 50; ++purchase) {
+            startup::reportPurchase(1);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    });
+    for (int frame = 0; frame < 50; ++frame) {
+        startup::runFrame(frame / 60.0);
+        enterBackground();
+        enterForeground();
+    }
+    store.join();
+    shutDown();
+    EXPECT_EQ(saved()->getMoney(), 550);
+}
+
+TEST_F(StartupTest, ASecondReportOfTheBackgroundKeepsTheTimeAway) {
+    launch();
+    enterBackground();
+    advanceClock(600);
+    enterBackground();
+    EXPECT_EQ(saved()->getCloseTime(), kStartTime);
+}
+
+TEST_F(StartupTest, AProcessThatJustExitsStillSaves) {
+    const pid_t child = fork();
+    if (child == 0) {
+        launchToHome();
+        states().setMoney(321);
+        buyOnAnotherThread(1000);
+        std::exit(0);
+    }
+    int status = -1;
+    waitpid(child, &status, 0);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(saved()->getMoney(), 1321);
+    EXPECT_EQ(saved()->getCloseTime(), kStartTime + 1);
+}
+
+}  // namespace
+}  // namespace dorvane::test

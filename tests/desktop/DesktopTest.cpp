@@ -1,0 +1,108 @@
+#include <gmock/gmock.h>
+
+#include <csignal>
+
+#include "Classes/core/Assets.h"
+#include "desktop/DesktopHost.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Label.h"
+#include "tests/desktop/VirtualDesktop.h"
+
+namespace dorvane {
+namespace {
+
+using testing::HasSubstr;
+using testing::MatchesRegex;
+
+class DesktopTest : public testing::Test {
+protected:
+    void expectRefusal(const std::vector<std::string>& options, const std::string& reason) {
+        const auto game = screen.startGame(options);
+        EXPECT_EQ(game->wait(), 1) << reason;
+        EXPECT_THAT(game->output(), MatchesRegex("dorvane: [^\n]*" + reason + "[^\n]*\n"));
+    }
+
+    VirtualDesktop screen;
+};
+
+TEST_F(DesktopTest, ShotsFiredInTheWindowAreInTheSaveAfterASignal) {
+    screen.writeSave();
+    const auto game = screen.startGame();
+    ASSERT_TRUE(screen.enterPlay()) << game->output();
+    for (int round = 0; round < 3; ++round) ASSERT_TRUE(screen.fire());
+
+    game->signal(SIGTERM);
+    EXPECT_EQ(game->wait(), 0);
+    EXPECT_EQ(game->output(), "");
+    const double spent = screen.saved("game_states_achnum5");
+    EXPECT_GT(spent, 0);
+    EXPECT_EQ(screen.saved("game_states_money"), 500 - spent + screen.saved("game_states_total_score"));
+}
+
+TEST_F(DesktopTest, EscapeLeadsToTheExitButtonWhichSavesAndEnds) {
+    const auto game = screen.startGame();
+    ASSERT_TRUE(screen.waitForHomeScreen()) << game->output();
+    const Point exitButton = assets::position("quit_btn_exit");
+    screen.click({400, 470});
+    screen.pressEscape();
+    screen.click(exitButton);
+    EXPECT_EQ(game->wait(), 0);
+    EXPECT_EQ(screen.saved("game_states_launchcount"), 1);
+}
+
+TEST_F(DesktopTest, AHiddenWindowSavesKeepsItsDirectoryAndStillHearsAnInterrupt) {
+    const auto game = screen.startGame();
+    ASSERT_TRUE(screen.waitForHomeScreen()) << game->output();
+    screen.run({"xdotool", "search", "--name", "^Dorvane$", "windowunmap"});
+    EXPECT_TRUE(VirtualDesktop::waitUntil([&] { return screen.saved("game_states_close_time") > 0; }));
+
+    expectRefusal({}, "another copy");
+    game->signal(SIGINT);
+    EXPECT_EQ(game->wait(), 0);
+}
+
+TEST_F(DesktopTest, WhatPreventsAStartIsSaidInOneLine) {
+    expectRefusal({"--turbo"}, "unknown option '--turbo'");
+    expectRefusal({"--size"}, "needs a value");
+    for (const char* size : {"800", "800x", "10x10", "800x480x2"})
+        expectRefusal({"--size", size}, "wants WxH");
+    expectRefusal({"--assets", "/dev"}, "assets are not in /dev");
+    for (const char* place : {"/dev/null/saves", "/proc"})
+        expectRefusal({"--data-dir", place}, "cannot write");
+
+    unsetenv("DISPLAY");
+    expectRefusal({}, "no display");
+    for (const auto& [option, answer] : {std::pair{"--version", "Dorvane 1.0\n"}, {"--help", "--data-dir"}}) {
+        const auto game = screen.startGame({option});
+        EXPECT_EQ(game->wait(), 0);
+        EXPECT_THAT(game->output(), HasSubstr(answer));
+    }
+}
+
+TEST_F(DesktopTest, WhatTheDesktopCannotDoIsSaidInOneNoticeThatGoesAway) {
+    desktop::DesktopHost host;
+    Director& director = Director::get();
+    const auto notice = [&]() -> std::string {
+        const auto strips = director.overlay().children();
+        if (strips.size() != 1) return "";
+        const auto& label = static_cast<const Label&>(*strips[0]->children()[0]);
+        EXPECT_LT(label.contentSize().width, strips[0]->contentSize().width);
+        return label.text();
+    };
+
+    host.buyChips(1);
+    EXPECT_THAT(notice(), HasSubstr("cannot be bought"));
+    EXPECT_FALSE(host.contactUs());
+    EXPECT_THAT(notice(), HasSubstr("no contact form"));
+    EXPECT_FALSE(host.openURL("market://details?id=x"));
+    EXPECT_THAT(notice(), HasSubstr("no app store"));
+    for (const char* link : {"", "file:///etc/passwd", "--help"}) {
+        EXPECT_FALSE(host.openURL(link));
+        EXPECT_THAT(notice(), HasSubstr("no page"));
+    }
+    for (int i = 0; i < 3 * kStepsPerSecond; ++i) director.step();
+    EXPECT_TRUE(director.overlay().children().empty());
+}
+
+}  // namespace
+}  // namespace dorvane

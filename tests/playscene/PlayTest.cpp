@@ -1,0 +1,400 @@
+// Playing: aiming, the cannon's buttons, the missile, the economy and the seas.
+#include <algorithm>
+#include <climits>
+
+#include "Classes/core/Assets.h"
+#include "tests/support/ScreenTest.h"
+
+namespace dorvane::test {
+namespace {
+
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+constexpr Point kOpenWater{600, 300};
+
+class PlayTest : public ScreenTest {
+public:
+    // The control bar's widgets, in the order in which they are drawn.
+    enum Counter { Countdown, Money, Level };
+    enum Gauge { Pie, Energy, Experience };
+    static int counter(Counter which) { return shown<DVNDigitLabel>().at(which)->number(); }
+    static float gauge(Gauge which) { return shown<ProgressBar>().at(which)->percentage(); }
+
+    // Answers the coins that a tap there cost.
+    int costOfTap(Point point) {
+        const int before = states().getMoney();
+        tap(point);
+        step(12);
+        return before - states().getMoney();
+    }
+
+    static Sprite* torpedo() {
+        for (int frame = 1; frame <= 5; ++frame) {
+            if (Sprite* sprite = findSprite(format("play_gun_torpedo_%d.png", frame))) return sprite;
+        }
+        return nullptr;
+    }
+
+    void fireMissileAndWait(Point target) {
+        stepSeconds(0.5);
+        tap(target);
+        ASSERT_TRUE(stepUntil([] { return play().gun().missile() != nullptr; }));
+        ASSERT_TRUE(stepUntil([] { return play().gun().missile() == nullptr; }));
+    }
+
+    static int shellCount() {
+        return static_cast<int>(std::ranges::count(play().fishesGroup().fishes(), FISH_SHELL,
+                                                   [](const auto& fish) { return fish->getFishType(); }));
+    }
+};
+
+// ---- Aiming and the buttons ----
+
+TEST_F(PlayTest, TheCannonFollowsAFingerAndFiresWhereItLifts) {
+    startInEmptySea([](GameStates& player) { player.setCurGunLevel(3); });
+    waitForBars();
+    const Point pivot = assets::position("playscene_controlbox_gun");
+
+    touch(TouchPhase::Began, pivot + Point{-150, 150});
+    step();
+    EXPECT_NEAR(play().gun().angle(), 135, 0.01);
+    touch(TouchPhase::Moved, pivot + Point{150, 150});
+    step();
+    EXPECT_NEAR(play().gun().angle(), 45, 0.01);
+    EXPECT_THAT(play().bullets(), IsEmpty());
+
+    touch(TouchPhase::Ended, pivot + Point{150, 150});
+    step(10);
+    ASSERT_EQ(play().bullets().size(), 1U);
+    const Point flown = play().bullets()[0]->getCollisionRC() - pivot;
+    EXPECT_NEAR(flown.x, flown.y, 0.1);
+    EXPECT_EQ(states().getMoney(), 497);
+    EXPECT_EQ(counter(Money), 497);
+}
+
+TEST_F(PlayTest, NothingIsFiredBeforeTheBarIsInOrFromOnOrNearIt) {
+    startInEmptySea();
+    step(45);
+    EXPECT_EQ(costOfTap(kOpenWater), 0);
+    waitForBars();
+
+    const Point pivot = assets::position("playscene_controlbox_gun");
+    const float barTop = assets::position("playscene_controlbox_size").y;
+    EXPECT_EQ(costOfTap({200, barTop}), 0);
+    EXPECT_EQ(costOfTap({200, barTop + 0.01F}), 1);
+    EXPECT_EQ(costOfTap(pivot + Point{0, 50}), 0);
+    EXPECT_EQ(costOfTap(pivot + Point{0, 50.01F}), 1);
+
+    forgetOutput();
+    EXPECT_EQ(costOfTap(centerOnScreen(*findButton("play_btn_shop_normal"))), 0);
+    EXPECT_THAT(takeHostCalls(), ElementsAre("buyChips 1"));
+}
+
+TEST_F(PlayTest, TheCannonButtonsWrapAroundAndFlashTheirLamps) {
+    startInEmptySea([](GameStates& player) { player.setCurGunLevel(6); });
+    waitForBars();
+    const auto levelAfter = [](const char* button) {
+        tapButton(button);
+        return states().getCurGunLevel();
+    };
+    EXPECT_EQ(levelAfter("play_btn_up_normal"), 7);
+    step(5);
+    EXPECT_EQ(levelAfter("play_btn_up_normal"), 1);
+    step(7);
+    EXPECT_TRUE(findSprite("play_add_lamp_selected"));
+    EXPECT_FALSE(findSprite("play_minus_lamp_selected"));
+    step();
+    EXPECT_TRUE(findSprite("play_add_lamp_normal"));
+
+    EXPECT_EQ(levelAfter("play_btn_down_normal"), 7);
+    EXPECT_TRUE(findSprite("play_minus_lamp_selected"));
+    EXPECT_EQ(levelAfter("play_btn_down_normal"), 6);
+    step(8);
+    EXPECT_TRUE(findSprite("play_minus_lamp_normal"));
+}
+
+TEST_F(PlayTest, TheLevelBadgeUnfoldsTwoButtonsAndATouchOnTheSeaFoldsThem) {
+    startInEmptySea();
+    waitForBars();
+    EXPECT_FALSE(findButton("btn_stats1"));
+
+    tapButton("btn_level_1");
+    stepSeconds(0.3);
+    EXPECT_EQ(findButton("btn_stats1")->position(), assets::position("playscene_btn_stats"));
+    EXPECT_EQ(findButton("btn_achievement1")->position(), assets::position("playscene_btn_ach"));
+
+    EXPECT_EQ(costOfTap(kOpenWater), 1);
+    EXPECT_FALSE(findButton("btn_stats1"));
+    EXPECT_FALSE(findButton("btn_achievement1"));
+}
+
+// ---- The missile ----
+
+TEST_F(PlayTest, FullEnergyArmsTheMissileAndItsBlastBringsTheNetCannonBack) {
+    startInEmptySea([](GameStates& player) {
+        player.setCurGunLevel(4);
+        player.setEnergy(250);
+    });
+    waitForBars();
+    EXPECT_FLOAT_EQ(gauge(Energy), 50);
+    tapButton("play_btn_missile");
+    EXPECT_EQ(play().gun().type(), PLAY_GUN_NORMAL);
+
+    // Twice, because the first press hides the button and the next full bar has to bring it back.
+    for (const int energy : {500, 900}) {
+        EXPECT_FALSE(torpedo());
+        states().setEnergy(energy);
+        stepSeconds(2.1);
+        EXPECT_FLOAT_EQ(gauge(Energy), 100);
+        EXPECT_TRUE(findSprite("play_ui_slot_01_1"));
+        ASSERT_TRUE(torpedo());
+        EXPECT_EQ(torpedo()->position(), assets::position("playscene_btn_energy"));
+
+        tapButton("play_btn_missile");
+        EXPECT_EQ(states().getEnergy(), 0);
+        EXPECT_EQ(play().gun().type(), PLAY_GUN_MISSILE);
+        EXPECT_TRUE(findSprite("play_ui_slot_01_2"));
+        EXPECT_FALSE(findButton("play_btn_missile") || findButton("play_btn_up_normal") ||
+                     findButton("play_btn_down_normal"));
+
+        fireMissileAndWait(kOpenWater);
+        EXPECT_EQ(play().gun().type(), PLAY_GUN_NORMAL);
+        EXPECT_EQ(play().gun().level(), 4);
+        EXPECT_TRUE(findButton("play_btn_up_normal") && findButton("play_btn_down_normal"));
+    }
+    EXPECT_EQ(states().getMoney(), 500);
+}
+
+TEST_F(PlayTest, AMissileSavedOnTheCannonIsFiredBeforeTheNextIsArmed) {
+    startInEmptySea([](GameStates& player) {
+        player.setCurGunLevel(5);
+        player.setCurGunType(PLAY_GUN_MISSILE);
+        player.setEnergy(500);
+    });
+    waitForBars();
+    EXPECT_FALSE(findButton("play_btn_up_normal"));
+    tapButton("play_btn_missile");
+    EXPECT_EQ(states().getEnergy(), 500);
+    EXPECT_FALSE(torpedo());
+
+    fireMissileAndWait(kOpenWater);
+    EXPECT_EQ(play().gun().level(), 5);
+    EXPECT_TRUE(findButton("play_btn_up_normal"));
+    EXPECT_TRUE(torpedo());
+}
+
+TEST_F(PlayTest, ATorpedoTakenBeforeItHadRisenRisesFromBelowTheNextTime) {
+    startInEmptySea();
+    waitForBars();
+    std::vector<Point> starts;
+    for (int round = 0; round < 2; ++round) {
+        states().setEnergy(500);
+        step();
+        ASSERT_TRUE(torpedo());
+        starts.push_back(torpedo()->position());
+        tapButton("play_btn_missile");
+        fireMissileAndWait(kOpenWater);
+        stepSeconds(2);
+    }
+    EXPECT_THAT(starts, testing::Each(assets::position("playscene_btn_energy") - Point{0, 80}));
+}
+
+// ---- The economy ----
+
+TEST_F(PlayTest, APoorPlayerIsPaidEveryMinuteUntilBetterOff) {
+    startInEmptySea([](GameStates& player) { player.setMoney(50); });
+    EXPECT_EQ(states().getBonusTime(), 59);
+    stepSeconds(29);
+    EXPECT_EQ(counter(Countdown), 30);
+    EXPECT_FLOAT_EQ(gauge(Pie), 50);
+    EXPECT_THAT(shownTexts(), IsEmpty());
+
+    stepSeconds(27);
+    forgetOutput();
+    stepSeconds(1);
+    EXPECT_THAT(takeEffects(), ElementsAre("sound_daojishi"));
+    stepSeconds(1);
+    EXPECT_EQ(states().getMoney(), 50);
+    stepSeconds(1);
+    EXPECT_THAT(takeEffects(), ElementsAre("sound_timeout"));
+    EXPECT_EQ(states().getMoney(), 57);
+    EXPECT_EQ(counter(Countdown), 60);
+    EXPECT_EQ(states().getTotalGameTime(), 60);
+
+    states().setMoney(199);
+    stepSeconds(5);
+    EXPECT_EQ(states().getBonusTime(), 55);
+    states().setMoney(200);
+    stepSeconds(1);
+    EXPECT_EQ(states().getBonusTime(), 60);
+}
+
+TEST_F(PlayTest, AnEmptyPurseShowsTheWaitAndAnAdvertEveryTwoMinutes) {
+    startInEmptySea();
+    forgetOutput();
+    states().setMoney(0);
+    stepSeconds(1);
+    EXPECT_THAT(takeHostCalls(), ElementsAre("showInterAd"));
+    EXPECT_THAT(shownTexts(), ElementsAre("00:59"));
+    stepSeconds(58);
+    EXPECT_THAT(shownTexts(), ElementsAre("00:01"));
+    stepSeconds(1);
+    EXPECT_THAT(shownTexts(), IsEmpty());
+    EXPECT_EQ(states().getMoney(), 7);
+
+    states().setMoney(0);
+    stepSeconds(60);
+    EXPECT_THAT(takeHostCalls(), IsEmpty());
+    states().setMoney(0);
+    stepSeconds(1);
+    EXPECT_THAT(takeHostCalls(), ElementsAre("showInterAd"));
+}
+
+TEST_F(PlayTest, TheShopAndMissionButtonsBobOnlyWhileTheyHaveSomethingToOffer) {
+    startInEmptySea([](GameStates& player) { player.setMoney(0); });
+    const auto heights = [] {
+        const auto rise = [](const char* button, const char* place) {
+            return findButton(button)->position().y - assets::position(place).y;
+        };
+        return std::pair(rise("play_btn_shop_normal", "playscene_topbox_btn_shop"),
+                         rise("play_btn_dailymission_normal", "playscene_topbox_btn_task"));
+    };
+    step(20);
+    EXPECT_EQ(heights(), std::pair(5.0F, -5.0F));
+
+    states().setMoney(1);
+    states().setMissionState(MISSION_STATE_ACCEPTED);
+    step(40);
+    EXPECT_EQ(heights(), std::pair(-5.0F, 5.0F));
+    step(10);
+    EXPECT_EQ(heights(), std::pair(-2.5F, 2.5F));
+    step(49);
+    EXPECT_EQ(heights(), std::pair(0.0F, 0.0F));
+
+    states().setMissionState(MISSION_STATE_REACHED);
+    step(5);
+    EXPECT_EQ(heights(), std::pair(0.0F, 1.0F));
+}
+
+TEST_F(PlayTest, ExperienceBuysOneLevelASecond) {
+    startInEmptySea([](GameStates& player) { player.setExp(50); });
+    EXPECT_FLOAT_EQ(gauge(Experience), 25);
+
+    states().setExp(200 + 300 + 100);
+    stepSeconds(1);
+    EXPECT_EQ(counter(Level), 2);
+    EXPECT_FLOAT_EQ(gauge(Experience), 100);
+    EXPECT_TRUE(findSprite("play_levelup"));
+    stepSeconds(1);
+    EXPECT_EQ(states().getLevel(), 3);
+    EXPECT_EQ(states().getExp(), 100);
+    EXPECT_FLOAT_EQ(gauge(Experience), 25);
+    EXPECT_EQ(front(), FORE_LAYER_PLAYING);
+}
+
+TEST_F(PlayTest, LevelTenUnlocksTheEighthCannonAndThenAnAchievement) {
+    startInEmptySea([](GameStates& player) {
+        player.setLevel(9);
+        player.setCurGunLevel(7);
+    });
+    states().setExp(1000);
+    stepSeconds(1);
+    EXPECT_EQ(states().getExp(), 0);
+    EXPECT_FLOAT_EQ(gauge(Experience), 0);
+    EXPECT_TRUE(findSprite("unlock_level8"));
+    EXPECT_TRUE(states().getIsUnlockGun8());
+    EXPECT_FALSE(states().getIsUnlockGun9());
+
+    waitForDialog();
+    tapButton("unlock_btn_ok");
+    ASSERT_TRUE(stepUntil([] { return front() == FORE_LAYER_UNLOCK_ACH; }, 100));
+    waitForDialog();
+    tapButton("unlock_ach_btn_ok");
+    waitForDialog();
+    EXPECT_EQ(states().getMoney(), 520);
+
+    waitForBars();
+    tapButton("play_btn_up_normal");
+    EXPECT_EQ(play().gun().level(), 8);
+}
+
+TEST_F(PlayTest, CannonsUnlockedTogetherShareTheDialogOfTheFirst) {
+    startInEmptySea([](GameStates& player) { player.setLevel(29); });
+    states().setExp(Config::getLevelUpExp(30));
+    stepSeconds(1);
+    EXPECT_TRUE(findSprite("unlock_level8"));
+    EXPECT_FALSE(findSprite("unlock_level9") || findSprite("unlock_level10"));
+    EXPECT_EQ(states().getMaxGunLevel(), 10);
+    EXPECT_TRUE(states().getIsUnlockGun8() && states().getIsUnlockGun9() && states().getIsUnlockGun10());
+}
+
+TEST_F(PlayTest, FiringIntoALivingSeaEarnsProgressThatIsSaved) {
+    startAtHome();
+    tapButton("btn_play");
+    for (int shot = 0; shot < 400 && states().getTotalFishNum() < 3; ++shot) {
+        if (front() != FORE_LAYER_PLAYING) back();
+        tap({static_cast<float>(100 + shot * 70 % 600), 300});
+        step(20);
+    }
+    const int money = states().getMoney();
+    const int energy = states().getEnergy();
+    const int exp = states().getExp();
+    EXPECT_GT(energy, 0);
+    EXPECT_GT(exp, 0);
+
+    shutDown();
+    EXPECT_GE(saved()->getTotalFishNum(), 3);
+    EXPECT_EQ(saved()->getMoney(), money);
+    EXPECT_EQ(saved()->getEnergy(), energy);
+    EXPECT_EQ(saved()->getExp(), exp);
+}
+
+TEST_F(PlayTest, TheFiguresOfAnOddSaveNeverRunOver) {
+    startInEmptySea([](GameStates& player) {
+        player.setMoney(-1);
+        player.setBonusTime(INT_MIN);
+        player.setTotalGameTime(INT_MAX);
+        player.setAchCurNum(ACHIEVEMENT_PLAY_TIME, 1e6F);
+        player.setLevel(INT_MIN);
+        player.setExp(1);
+    });
+    EXPECT_EQ(states().getMoney(), 6) << "the countdown had run out";
+    EXPECT_EQ(states().getTotalGameTime(), INT_MAX);
+    EXPECT_EQ(states().getExp(), INT_MAX);
+
+    states().setMoney(-1);
+    step();
+    EXPECT_EQ(counter(Money), 0);
+}
+
+// ---- The seas ----
+
+TEST_F(PlayTest, TheThreeSeasFollowOneAnotherWhileTheWaterKeepsDrifting) {
+    // A sea that does not exist counts as the first.
+    startAtHome([](GameStates& player) { player.setGameScene(5); });
+    config().setFishNumMax(-1);
+    tapButton("btn_play");
+    EXPECT_TRUE(findSprite("play_bg_normal_0"));
+    EXPECT_EQ(shellCount(), 2);
+
+    int seconds = 0;
+    for (const int sea : {1, 2, 0}) {
+        changeSeaWithTheNextSecond(sea);
+        stepSeconds(1);
+
+        EXPECT_EQ(states().getGameScene(), sea);
+        EXPECT_TRUE(findSprite(format("play_bg_normal_%d", sea)));
+        const Sprite* water = findSprite(format("play_water%d", sea));
+        ASSERT_TRUE(water);
+        EXPECT_NEAR(water->position().x, 400 + 10 * ++seconds, 0.01);
+        EXPECT_EQ(shellCount(), sea == 0 ? 2 : 0);
+        EXPECT_EQ(findSprite("play_coral_1.png") != nullptr, sea == 0);
+        for (int atlas = 0; atlas < kSeaCount; ++atlas) {
+            EXPECT_EQ(SpriteFrameCache::get().hasAtlas(format("PlayBg%d.plist", atlas)), atlas == sea);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace dorvane::test
