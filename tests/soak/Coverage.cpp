@@ -1,0 +1,57 @@
+#include "tests/soak/Coverage.h"
+
+#include <cstdio>
+#include <utility>
+
+#include "tests/soak/Dialogs.h"
+#include "tests/soak/WatchedGame.h"
+
+namespace dorvane::soak {
+
+Coverage::Coverage() {
+    for (const Dialog& dialog : allDialogs()) dialogs_.names.emplace_back(dialog.name);
+    for (int mode = GROUP_MODE_FIRST_FORMATION; mode <= GROUP_MODE_LAST_FORMATION; ++mode) {
+        formations_.names.push_back(std::to_string(mode));
+    }
+    for (int sea = 0; sea < kSeaCount; ++sea) seas_.names.push_back(std::to_string(sea));
+    for (Tally* tally : {&dialogs_, &formations_, &seas_}) tally->counts.resize(tally->names.size());
+}
+
+void Coverage::Tally::see(int index) {
+    if (std::exchange(current, index) != index && index != kNone) ++counts.at(index);
+}
+
+void Coverage::look() {
+    const Dialog* dialog = dialogInFront();
+    dialogs_.see(dialog ? static_cast<int>(dialog - allDialogs().data()) : Tally::kNone);
+    if (!WatchedGame::playScene()) return;
+
+    const GameStates& states = WatchedGame::states();
+    formations_.see(WatchedGame::isFormationDue() ? states.getGameMode() - GROUP_MODE_FIRST_FORMATION
+                                                  : Tally::kNone);
+    seas_.see(states.getGameScene());
+}
+
+void Coverage::print() const {
+    for (const Tally* tally : {&dialogs_, &formations_, &seas_}) {
+        std::printf("%ss (times reached):", tally->kind.c_str());
+        for (std::size_t index = 0; index < tally->names.size(); ++index) {
+            std::printf("%s %s (%d)", index > 0 ? "," : "", tally->names[index].c_str(),
+                        tally->counts[index]);
+        }
+        std::printf("\n");
+    }
+}
+
+std::string Coverage::missing() const {
+    std::string list;
+    for (const Tally* tally : {&dialogs_, &formations_, &seas_}) {
+        for (std::size_t index = 0; index < tally->names.size(); ++index) {
+            if (tally->counts[index] > 0) continue;
+            list += (list.empty() ? "" : ", ") + tally->kind + " " + tally->names[index];
+        }
+    }
+    return list;
+}
+
+}  // namespace dorvane::soak
