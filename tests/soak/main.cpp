@@ -3,8 +3,8 @@
 //
 // The run fails on an error in the log, a blank or broken draw list, a state with no way back to play, a sea
 // whose cycle has stalled, and growth in live objects or heap. From ten hours on it also fails unless it has
-// reached every dialog, formation and sea. The game draws its formations at random, so about one seed in
-// three hundred misses one through no fault of the game's.
+// reached every dialog, formation and sea. The game draws its formations at random, so a run that has missed
+// something plays on for up to as many rounds again before it is judged.
 //
 // Two things are arranged. The save is a new player's except that this is the fifth launch, since the rate
 // prompt comes only then and a process launches the game once. And the promotion banner finds its feed and
@@ -60,18 +60,14 @@ public:
     }
 
     void run() {
-        const double roundSeconds = hours_ * kSecondsPerHour / kRounds;
-        for (int round = 0; round < kRounds; ++round) {
-            player_.setSpendsFreely(round % 3 != 0);
-            player_.setStaysInPlay(false);
-            playUntil((round + kRestlessShare) * roundSeconds);
-            player_.setStaysInPlay(true);
-            playUntil((round + 1) * roundSeconds);
-            returnToFreshHome(game_);
-            freshHome_.weigh();
+        int round = 0;
+        while (round < kRounds) playRound(round++);
+        if (hours_ < kFullRunHours) return;
+
+        while (!game_.coverage().missing().empty()) {
+            if (round == 2 * kRounds) throw Failure("never reached: " + game_.coverage().missing());
+            playRound(round++);
         }
-        const std::string missing = game_.coverage().missing();
-        if (hours_ >= kFullRunHours && !missing.empty()) throw Failure("never reached: " + missing);
     }
 
     void report() const {
@@ -92,6 +88,17 @@ public:
     }
 
 private:
+    void playRound(int round) {
+        const double roundSeconds = hours_ * kSecondsPerHour / kRounds;
+        player_.setSpendsFreely(round % 3 != 0);
+        player_.setStaysInPlay(false);
+        playUntil((round + kRestlessShare) * roundSeconds);
+        player_.setStaysInPlay(true);
+        playUntil((round + 1) * roundSeconds);
+        returnToFreshHome(game_);
+        freshHome_.weigh();
+    }
+
     void playUntil(double playSeconds) {
         while (WatchedGame::states().getTotalGameTime() < playSeconds) {
             for (int moves = player_.below(kMaxMovesBetweenProofs); moves > 0; --moves) player_.play();
