@@ -16,8 +16,6 @@ extern "C" [[gnu::weak]] std::size_t __sanitizer_get_current_allocated_bytes();
 namespace dorvane::soak {
 namespace {
 
-constexpr std::size_t kKiB = 1024;
-
 std::size_t heapInUse() {
     if (__sanitizer_get_current_allocated_bytes) return __sanitizer_get_current_allocated_bytes();
     const auto heap = mallinfo2();

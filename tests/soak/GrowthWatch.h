@@ -7,6 +7,8 @@
 
 namespace dorvane::soak {
 
+inline constexpr std::size_t kKiB = 1024;
+
 struct Weight {
     std::size_t objects = 0;
     std::size_t heapBytes = 0;

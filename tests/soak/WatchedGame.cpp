@@ -14,7 +14,7 @@ constexpr int kStepsBetweenDrawLists = 37;
 // A turn of the sea's cycle takes about ten minutes.
 constexpr int kMaxSecondsBetweenFormations = 30 * 60;
 // The seas differ, and shots, coins and sparks may be under way.
-constexpr Weight kEmptySeaAllowance{.objects = 400, .heapBytes = 1024 * 1024};
+constexpr Weight kEmptySeaAllowance{.objects = 400, .heapBytes = 1024 * kKiB};
 
 }  // namespace
 

@@ -34,7 +34,7 @@ constexpr double kRestlessShare = 0.25;
 constexpr int kMaxMovesBetweenProofs = 400;
 constexpr int kEarlierLaunches = 4;
 // The heap's share is for containers that keep their largest size, and for the allocator's own caches.
-constexpr Weight kFreshHomeAllowance{.objects = 0, .heapBytes = 128 * 1024};
+constexpr Weight kFreshHomeAllowance{.objects = 0, .heapBytes = 128 * kKiB};
 
 void cachePromotions(const WatchedGame& game) {
     const std::string picture = files::read(files::assetPath("effext_net.png")).value();
