@@ -29,14 +29,19 @@ public:
         if (resting_ || std::this_thread::get_id() == gameThread_) deliver();
     }
 
-    // From the game's thread: delivers what has come in, and says where later reports go. Without an
-    // application they are kept.
+    // The caller is the game's thread. That is not so for whoever pauses or resumes it.
+    void claimThread() {
+        const std::scoped_lock lock(mutex_);
+        gameThread_ = std::this_thread::get_id();
+    }
+
+    // Between frames: delivers what has come in, and says where later reports go. Without an application they
+    // are kept.
     void direct(GameApp* app, bool resting) {
         const std::scoped_lock lock(mutex_);
         deliver();
         app_ = app;
         resting_ = resting;
-        gameThread_ = std::this_thread::get_id();
         deliver();
     }
 
@@ -97,11 +102,13 @@ void surfaceReady(HostActivity& host, int width, int height) {
     } else {
         launch(host);
     }
+    game().inbox.claimThread();
     collectReports();
 }
 
 bool runFrame(double now) {
     if (game().app) {
+        game().inbox.claimThread();
         collectReports();
         Director::get().runFrame(now);
     }

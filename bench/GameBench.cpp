@@ -58,12 +58,13 @@ void require(bool condition, const char* what) {
 
 class Report {
 public:
-    Report() { std::printf("%-58s %9s %9s\n", "what", "measured", "at most"); }
+    // In one piece and last, since the save store prints too.
+    ~Report() { std::printf("\n%-58s %9s %9s\n%s", "what", "measured", "at most", rows_.c_str()); }
 
     void add(const char* what, double value, double budget, const std::string& remark = "") {
         missed_ = missed_ || value > budget;
-        std::printf("%-58s %9.3g %9g  %s%s\n", what, value, budget, value > budget ? "MISSED " : "",
-                    remark.c_str());
+        rows_ += format("%-58s %9.3g %9g  %s%s\n", what, value, budget, value > budget ? "MISSED " : "",
+                        remark.c_str());
     }
     void addMedian(const char* what, const Samples& samples, double budget) {
         add(what, samples.median(), budget,
@@ -72,6 +73,7 @@ public:
     bool missed() const { return missed_; }
 
 private:
+    std::string rows_;
     bool missed_ = false;
 };
 

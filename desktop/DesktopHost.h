@@ -12,6 +12,7 @@ public:
     bool contactUs() override;
     bool openURL(const std::string& url) override;
     std::optional<std::string> getVersion() override;
+    bool hasOpenURL() override { return true; }
 };
 
 }  // namespace dorvane::desktop

@@ -7,6 +7,8 @@ namespace dorvane::jni {
 namespace {
 
 constexpr const char* kHostClass = "com/qintorra/games/dorvane/DorvaneAnd";
+constexpr const char* kTakesNothing = "()V";
+constexpr const char* kTakesText = "(Ljava/lang/String;)V";
 
 // Answers whether there was an exception.
 bool clearException(JNIEnv& env) {
@@ -81,6 +83,10 @@ std::optional<std::string> toUtf8(JNIEnv& env, jstring text) {
     return converted;
 }
 
+bool JavaHost::has(const char* name, const char* signature) {
+    return callStatic(vm_, name, signature, [](JNIEnv&, jclass, jmethodID) {});
+}
+
 bool JavaHost::callAction(const char* name, const char* signature, jvalue argument) {
     return callStatic(vm_, name, signature, [&argument](JNIEnv& env, jclass host, jmethodID method) {
         env.CallStaticVoidMethodA(host, method, &argument);
@@ -114,15 +120,15 @@ bool JavaHost::setADStates(int state) {
 }
 
 bool JavaHost::contactUs() {
-    return callAction("contactUs");
+    return callAction("contactUs", kTakesNothing);
 }
 
 bool JavaHost::shake() {
-    return callAction("shake");
+    return callAction("shake", kTakesNothing);
 }
 
 bool JavaHost::showInterAd() {
-    return callAction("showInterAd");
+    return callAction("showInterAd", kTakesNothing);
 }
 
 std::optional<std::string> JavaHost::getInstalledAppList() {
@@ -130,14 +136,21 @@ std::optional<std::string> JavaHost::getInstalledAppList() {
 }
 
 bool JavaHost::openURL(const std::string& url) {
-    return callStatic(vm_, "openURL", "(Ljava/lang/String;)V",
-                      [&url](JNIEnv& env, jclass host, jmethodID method) {
-                          if (jobject link = toJava(env, url)) env.CallStaticVoidMethod(host, method, link);
-                      });
+    return callStatic(vm_, "openURL", kTakesText, [&url](JNIEnv& env, jclass host, jmethodID method) {
+        if (jobject link = toJava(env, url)) env.CallStaticVoidMethod(host, method, link);
+    });
 }
 
 std::optional<std::string> JavaHost::getVersion() {
     return callTextQuery("getVersion");
+}
+
+bool JavaHost::hasShowInterAd() {
+    return has("showInterAd", kTakesNothing);
+}
+
+bool JavaHost::hasOpenURL() {
+    return has("openURL", kTakesText);
 }
 
 }  // namespace dorvane::jni

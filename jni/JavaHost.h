@@ -32,9 +32,12 @@ public:
     std::optional<std::string> getInstalledAppList() override;
     bool openURL(const std::string& url) override;
     std::optional<std::string> getVersion() override;
+    bool hasShowInterAd() override;
+    bool hasOpenURL() override;
 
 private:
-    bool callAction(const char* name, const char* signature = "()V", jvalue argument = {});
+    bool has(const char* name, const char* signature);
+    bool callAction(const char* name, const char* signature, jvalue argument = {});
     std::optional<std::string> callTextQuery(const char* name);
 
     JavaVM& vm_;

@@ -18,12 +18,22 @@ std::size_t startOfName(const std::string& path) {
 
 // As atomic as a rename over the old file. But that makes some file systems write to the disk there and then,
 // and a flush, which replaces one file ten times before it syncs, would not fit into a frame.
-bool swapIn(const std::string& draft, const std::string& path) {
+bool swapIn(const std::string& draft, const std::string& path, const std::string& keepOldAs) {
     struct stat old {};
     if (lstat(path.c_str(), &old) != 0 || !S_ISREG(old.st_mode)) return false;
     if (renameat2(AT_FDCWD, draft.c_str(), AT_FDCWD, path.c_str(), RENAME_EXCHANGE) != 0) return false;
-    remove(draft);
+    if (keepOldAs.empty() || !rename(draft, keepOldAs)) remove(draft);
     return true;
+}
+
+// Answers whether the path could be opened and `use` succeeded with its descriptor.
+template <class Use>
+bool withOpened(const std::string& path, Use use) {
+    const int file = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (file < 0) return false;
+    const bool succeeded = use(file);
+    close(file);
+    return succeeded;
 }
 
 }  // namespace
@@ -36,30 +46,46 @@ std::string beside(const std::string& path, const std::string& name) {
     return path.substr(0, startOfName(path)) + name;
 }
 
+std::string hidden(const std::string& path, const std::string& ending) {
+    return beside(path, "." + lastComponent(path) + ending);
+}
+
+bool exists(const std::string& path) {
+    struct stat status {};
+    return lstat(path.c_str(), &status) == 0;
+}
+
 bool isReadable(const std::string& path) {
-    return access(path.c_str(), R_OK) == 0;
+    return withOpened(path, [](int file) {
+        char first = 0;
+        return read(file, &first, 1) >= 0;
+    });
+}
+
+bool rename(const std::string& from, const std::string& to) {
+    return std::rename(from.c_str(), to.c_str()) == 0;
 }
 
 bool remove(const std::string& path) {
     return unlink(path.c_str()) == 0;
 }
 
-void sync(const std::string& path) {
-    const int file = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (file < 0) return;
-    fsync(file);
-    close(file);
+bool sync(const std::string& path) {
+    const auto reachesDisk = [](int file) { return fsync(file) == 0; };
+    if (!withOpened(path, reachesDisk)) return false;
+    withOpened(beside(path, "."), reachesDisk);  // not every file system can, and those have no need to
+    return true;
 }
 
-Draft::Draft(std::string path, const std::string& draftName)
-    : finalPath_(std::move(path)), draftPath_(beside(finalPath_, draftName)) {}
+Draft::Draft(std::string path, std::string draftPath)
+    : finalPath_(std::move(path)), draftPath_(std::move(draftPath)) {}
 
 Draft::~Draft() {
     if (!committed_) remove(draftPath_);
 }
 
-bool Draft::commit() {
-    committed_ = swapIn(draftPath_, finalPath_) || std::rename(draftPath_.c_str(), finalPath_.c_str()) == 0;
+bool Draft::commit(const std::string& keepOldAs) {
+    committed_ = swapIn(draftPath_, finalPath_, keepOldAs) || rename(draftPath_, finalPath_);
     return committed_;
 }
 

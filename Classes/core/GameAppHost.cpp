@@ -32,7 +32,8 @@ void GameApp::setAd(bool show, Point position) {
 }
 
 void GameApp::showInterAD() {
-    log(LogLevel::Info, host_.showInterAd() ? "show intAd" : "intAd error");
+    log(LogLevel::Info, host_.hasShowInterAd() ? "show intAd" : "intAd error");
+    host_.showInterAd();
 }
 
 void GameApp::contactUs() {
@@ -50,12 +51,13 @@ std::optional<std::vector<std::string>> GameApp::getInstalledAppList() {
 }
 
 void GameApp::openURL(const std::string& url) {
-    if (host_.openURL(url)) {
+    if (host_.hasOpenURL()) {
         log(LogLevel::Info, "=========isHave=true");
         log(LogLevel::Info, "=========url=" + url);
     } else {
         log(LogLevel::Info, "=========isHave=false");
     }
+    host_.openURL(url);
 }
 
 void GameApp::openMoreGame() {

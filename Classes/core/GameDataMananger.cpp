@@ -1,6 +1,7 @@
 #include "Classes/core/GameDataMananger.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <utility>
 
@@ -8,7 +9,6 @@
 #include "Classes/core/GameApp.h"
 #include "Classes/core/NumberText.h"
 #include "engine/base/Files.h"
-#include "engine/base/Log.h"
 
 namespace dorvane {
 namespace {
@@ -20,11 +20,24 @@ std::string fileName(const std::string& version, std::int64_t generation) {
     return "GameData_" + version + "_" + std::to_string(generation).append(kEnding);
 }
 
-std::string nextGeneration(const std::string& name) {
+struct NameParts {
+    explicit NameParts(const std::string& name) {
+        GameDataMananger::splitStringWithStr(name, version, number);
+    }
+
     std::string version;
     std::string number;
-    GameDataMananger::splitStringWithStr(name, version, number);
-    return fileName(version, std::min(parseInteger(number), INT64_MAX - 1) + 1);
+};
+
+std::string nextGeneration(const std::string& name) {
+    const NameParts parts(name);
+    return fileName(parts.version, std::min(parseInteger(parts.number), INT64_MAX - 1) + 1);
+}
+
+// Unlike "GameData_1_0_0_5 (copy).xml", say.
+bool isRegularName(const std::string& name) {
+    const NameParts parts(name);
+    return name == fileName(parts.version, parseInteger(parts.number));
 }
 
 int compareNumbers(const std::string& a, const std::string& b) {
@@ -44,7 +57,7 @@ GameDataMananger::GameDataMananger(std::string directory, std::string password, 
     : directory_(std::move(directory)), password_(std::move(password)), appVersion_(std::move(appVersion)) {
     openDataFile();
     // When slot 0 did not load, its name is free to be taken again.
-    newest_ = openedSlot_ == 0 ? nextGeneration(slots_[0]) : slots_[0];
+    newest_ = firstFree(openedSlot_ == 0 ? nextGeneration(slots_[0]) : slots_[0]);
 }
 
 GameDataMananger::~GameDataMananger() {
@@ -53,65 +66,96 @@ GameDataMananger::~GameDataMananger() {
 
 bool GameDataMananger::openDataFile() {
     createDataFile(slots_, directory_);
-    for (openedSlot_ = 0; openedSlot_ < slots_.size(); ++openedSlot_) {
-        const std::string path = pathOf(slots_[openedSlot_]);
-        if (document_.openFileWithAppID(path, password_, /*create=*/false)) return true;
-        disk::remove(path);
+    // Useless files may fill every slot, so nothing beyond the slots is given up until one has loaded.
+    while (!openFirstSoundSlot()) {
+        if (foundNames_.empty()) {
+            openedSlot_ = 0;
+            return document_.openFileWithAppID(pathOf(firstFree(slots_[0])), password_, /*create=*/true);
+        }
+        takeSlots(slots_);
     }
-    openedSlot_ = 0;
-    return document_.openFileWithAppID(pathOf(slots_[0]), password_, /*create=*/true);
+    for (const std::string& name : foundNames_) disk::remove(pathOf(name));
+    for (const std::string& name : slots_) GameDataOperate::dropSpare(pathOf(name));
+    return true;
+}
+
+bool GameDataMananger::openFirstSoundSlot() {
+    for (openedSlot_ = 0; openedSlot_ < slots_.size(); ++openedSlot_) {
+        if (openSlot(pathOf(slots_[openedSlot_]))) return true;
+    }
+    return false;
+}
+
+bool GameDataMananger::openSlot(const std::string& path) {
+    // Asked before and after, because the trouble may begin or end in between.
+    const bool wasReadable = isFileExist(path);
+    if (document_.openFileWithAppID(path, password_, /*create=*/false)) return true;
+    if (!disk::exists(path) || isDirectory(path)) return false;
+    if (!wasReadable || !isFileExist(path)) {
+        unreadPaths_.push_back(path);
+        return false;
+    }
+    if (GameDataOperate::restoreSpare(path)) return openSlot(path);
+    disk::remove(path);
+    return false;
 }
 
 void GameDataMananger::createDataFile(_datafile& slots, const std::string& directory) {
     findAllFiles(directory);
     sortFoundNames();
-
-    const std::string version = getCurAppVersion();
-    if (!foundNames_.empty()) {
-        std::string savedVersion;
-        std::string number;
-        splitStringWithStr(foundNames_.front(), savedVersion, number);
-        // The first start after an update begins the new version's generations.
-        if (compareFileVersion(savedVersion, version) < 0)
-            foundNames_.insert(foundNames_.begin(), fileName(version, 0));
-    }
-
-    for (std::size_t slot = 0; slot < slots.size(); ++slot) {
-        const auto madeUpGeneration = static_cast<std::int64_t>(slots.size() - 1 - slot);
-        slots[slot] = slot < foundNames_.size() ? foundNames_[slot] : fileName(version, madeUpGeneration);
-    }
-    // By name, not by rank: copies in subdirectories put one name on the list several times.
-    for (const std::string& name : foundNames_) {
-        if (std::ranges::find(slots, name) == slots.end())
-            disk::remove(std::filesystem::path(directory) / name);
-    }
+    takeSlots(slots);
 }
 
 bool GameDataMananger::findAllFiles(const std::string& directory) {
+    bool searched = true;
     std::error_code error;
     for (std::filesystem::directory_iterator entry(directory, error), end; !error && entry != end;
          entry.increment(error)) {
         const std::string name = entry->path().filename();
         if (name.starts_with('.')) continue;
         if (isDirectory(entry->path())) {
-            if (!findAllFiles(entry->path())) return false;
+            // On past a locked one, or the saves that are listed after it would be missed.
+            searched = findAllFiles(entry->path()) && searched;
             continue;
         }
-        log(LogLevel::Info, entry->path().native());
-        if (name.find("GameData") != std::string::npos) foundNames_.push_back(name);
+        std::puts(entry->path().c_str());
+        // A copy in a subdirectory must not take a second slot.
+        const bool known = std::ranges::find(foundNames_, name) != foundNames_.end();
+        if (!known && name.find("GameData") != std::string::npos) foundNames_.push_back(name);
     }
-    return !error;
+    return searched && !error;
 }
 
-// A bubble sort, because the order of odd names is not transitive and std::sort must not be given such a one.
+// An odd name can rank alike with two that differ from each other, which defeats the usual sorts. So each
+// place goes to the first name that no other outranks, and regular names are asked first.
 void GameDataMananger::sortFoundNames() {
-    for (bool swapped = true; std::exchange(swapped, false);) {
-        for (std::size_t i = 1; i < foundNames_.size(); ++i) {
-            if (compareFileName(foundNames_[i - 1], foundNames_[i]) >= 0) continue;
-            std::swap(foundNames_[i - 1], foundNames_[i]);
-            swapped = true;
-        }
+    std::ranges::stable_partition(foundNames_, isRegularName);
+    const auto end = foundNames_.end();
+    for (auto place = foundNames_.begin(); place != end; ++place) {
+        const auto newest = std::find_if(place, end, [&](const std::string& name) {
+            return std::none_of(place, end,
+                                [&](const auto& other) { return compareFileName(name, other) < 0; });
+        });
+        std::rotate(place, newest, newest + 1);
     }
+}
+
+void GameDataMananger::takeSlots(_datafile& slots) {
+    const std::string version = getCurAppVersion();
+    // The first start after an update begins the new version's generations.
+    if (!foundNames_.empty() && compareFileVersion(NameParts(foundNames_.front()).version, version) < 0)
+        foundNames_.insert(foundNames_.begin(), fileName(version, 0));
+
+    for (std::size_t slot = 0; slot < slots.size(); ++slot) {
+        const auto madeUpGeneration = static_cast<std::int64_t>(slots.size() - 1 - slot);
+        slots[slot] = slot < foundNames_.size() ? foundNames_[slot] : fileName(version, madeUpGeneration);
+    }
+    std::erase_if(foundNames_, [&](const std::string& name) { return std::ranges::count(slots, name) > 0; });
+}
+
+std::string GameDataMananger::firstFree(std::string name) const {
+    while (disk::exists(pathOf(name)) && nextGeneration(name) != name) name = nextGeneration(name);
+    return name;
 }
 
 bool GameDataMananger::saveDataFile() {
@@ -123,7 +167,11 @@ bool GameDataMananger::saveDataFile() {
 }
 
 void GameDataMananger::keepOlderGenerations() {
-    // A slot's made-up name can rank with or above the newest. The next start would open that file instead.
+    for (const std::string& path : std::exchange(unreadPaths_, {})) {
+        if (path != pathOf(newest_)) disk::rename(path, disk::hidden(path, ".unread"));
+    }
+
+    // An odd name can rank alike with the newest, and the next start might open that file instead.
     for (const std::string& name : slots_) {
         if (name != newest_ && !isOlder(name)) disk::remove(pathOf(name));
     }
@@ -135,12 +183,8 @@ void GameDataMananger::keepOlderGenerations() {
 
     for (std::size_t slot = 2; slot < slots_.size(); ++slot) {
         const std::string path = pathOf(slots_[slot]);
-        if (slot != openedSlot_ && isOlder(slots_[slot]) && !isFileExist(path)) document_.saveFileTo(path);
+        if (slot != openedSlot_ && isOlder(slots_[slot]) && !disk::exists(path)) document_.saveFileTo(path);
     }
-}
-
-void GameDataMananger::sync() {
-    document_.sync(pathOf(newest_));
 }
 
 std::string GameDataMananger::getCurAppVersion() const {
@@ -172,14 +216,10 @@ int GameDataMananger::compareFileVersion(const std::string& a, const std::string
 }
 
 int GameDataMananger::compareFileName(const std::string& a, const std::string& b) {
-    std::string versionOfA;
-    std::string numberOfA;
-    splitStringWithStr(a, versionOfA, numberOfA);
-    std::string versionOfB;
-    std::string numberOfB;
-    splitStringWithStr(b, versionOfB, numberOfB);
-    return versionOfA == versionOfB ? compareNumbers(numberOfA, numberOfB)
-                                    : compareFileVersion(versionOfA, versionOfB);
+    const NameParts first(a);
+    const NameParts second(b);
+    return first.version == second.version ? compareNumbers(first.number, second.number)
+                                           : compareFileVersion(first.version, second.version);
 }
 
 bool GameDataMananger::isDirectory(const std::string& path) {

@@ -1,7 +1,8 @@
 // The save store: one document of keys and values, kept in up to four generations of files that are named
 // "GameData_<version>_<generation>.xml". A start opens the newest that loads; a run that writes adds a newer
 // one and leaves the others to fall back on. Every write is on disk when it returns, in the file that the
-// next start will open.
+// next start will open. A damaged file is deleted; one that merely cannot be read may be sound, and is set
+// aside as ".<name>.unread".
 #pragma once
 
 #include <array>
@@ -40,7 +41,7 @@ public:
     // Writes the document and rotates the generations. Answers whether the newest file holds it.
     bool saveDataFile();
     // A write survives the death of the process; after this it also survives a loss of power.
-    void sync();
+    void sync() { document_.sync(); }
 
     // As file names have it: "1.0" is "1_0_0".
     std::string getCurAppVersion() const;
@@ -55,11 +56,17 @@ public:
 
 private:
     bool openDataFile();
-    // Chooses the slots, and deletes the generations beyond them.
+    bool openFirstSoundSlot();
+    bool openSlot(const std::string& path);
+    // Finds and ranks the saves, and chooses the slots.
     void createDataFile(_datafile& slots, const std::string& directory);
-    // Answers false at a directory that cannot be searched.
+    // Answers false when a directory could not be searched.
     bool findAllFiles(const std::string& directory);
     void sortFoundNames();
+    // Moves the newest found names into the slots.
+    void takeSlots(_datafile& slots);
+    // The name, or the first generation after it that nothing on disk has taken.
+    std::string firstFree(std::string name) const;
     void keepOlderGenerations();
     bool isOlder(const std::string& name) const { return compareFileName(name, newest_) < 0; }
     std::string pathOf(const std::string& name) const { return directory_ + "/" + name; }
@@ -68,7 +75,8 @@ private:
     std::string password_;
     std::string appVersion_;
     GameDataOperate document_;
-    std::vector<std::string> foundNames_;
+    std::vector<std::string> foundNames_;  // those without a slot, the newest first
+    std::vector<std::string> unreadPaths_;
     _datafile slots_;
     std::size_t openedSlot_ = 0;
     std::string newest_;  // the name that this run saves under

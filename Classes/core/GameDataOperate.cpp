@@ -9,7 +9,6 @@
 #include "Classes/core/MyMath.h"
 #include "Classes/core/NumberText.h"
 #include "Classes/core/zipUtility.h"
-#include "engine/base/Log.h"
 
 namespace dorvane {
 namespace {
@@ -30,6 +29,17 @@ std::optional<std::string> take(xmlChar* text) {
     return copy;
 }
 
+std::string spareOf(const std::string& path) {
+    return disk::hidden(path, ".spare");
+}
+
+// Answers whether the file is safe, or gone; then its spare has served.
+bool settle(const std::string& path) {
+    if (disk::exists(path) && !disk::sync(path)) return false;
+    disk::remove(spareOf(path));
+    return true;
+}
+
 }  // namespace
 
 void GameDataOperate::DocumentDeleter::operator()(xmlDoc* document) const {
@@ -38,14 +48,15 @@ void GameDataOperate::DocumentDeleter::operator()(xmlDoc* document) const {
 
 GameDataOperate::~GameDataOperate() {
     flush();
+    for (const std::string& path : unsynced_) dropSpare(path);
 }
 
 bool GameDataOperate::openFileWithAppID(const std::string& path, const std::string& password, bool create) {
-    log(LogLevel::Info, path);
+    std::puts(path.c_str());
     path_ = path;
     if (password != password_) upToDate_.clear();
     password_ = password;
-    return openXMLFile(path) || (create && !isFileExist(path) && createDefaultXMLDoc());
+    return openXMLFile(path) || (create && !disk::exists(path) && createDefaultXMLDoc());
 }
 
 bool GameDataOperate::openXMLFile(const std::string& path) {
@@ -86,7 +97,7 @@ bool GameDataOperate::isFileExist(const std::string& path) {
 
 bool GameDataOperate::flush() {
     if (!document_) return false;
-    if (upToDate_.contains(path_) && isFileExist(path_)) return true;
+    if (upToDate_.contains(path_) && disk::exists(path_)) return true;
     if (!writeArchive()) return false;
     upToDate_.insert(path_);
     unsynced_.insert(path_);
@@ -98,8 +109,16 @@ bool GameDataOperate::saveFileTo(const std::string& path) {
     return flush();
 }
 
-void GameDataOperate::sync(const std::string& path) {
-    if (unsynced_.erase(path) > 0) disk::sync(path);
+void GameDataOperate::sync() {
+    std::erase_if(unsynced_, settle);
+}
+
+bool GameDataOperate::restoreSpare(const std::string& path) {
+    return disk::rename(spareOf(path), path);
+}
+
+void GameDataOperate::dropSpare(const std::string& path) {
+    if (disk::exists(spareOf(path))) settle(path);
 }
 
 bool GameDataOperate::writeArchive() const {
@@ -112,7 +131,7 @@ bool GameDataOperate::writeArchive() const {
     const std::optional<std::string> content = take(dump);
 
     const bool written = content && archive.addFileToZipWithMemory(*content, disk::lastComponent(path_)) &&
-                         archive.closeZipFile();
+                         archive.closeZipFile(unsynced_.contains(path_) ? "" : spareOf(path_));
     if (!written) std::puts("fail save to zip file");
     return written;
 }

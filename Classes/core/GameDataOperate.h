@@ -1,5 +1,8 @@
 // The save document: an XML root with one element for each key, in the order of their first writing. Reads
 // and writes touch only memory; flush() puts the document into its current file, a zip archive of one entry.
+//
+// A loss of power can leave a file empty that has been written and not yet synced. So from a file's first
+// write to the next sync(), what it held before is kept beside it as a hidden spare.
 #pragma once
 
 #include <memory>
@@ -8,14 +11,14 @@
 #include <string>
 
 struct _xmlDoc;   // NOLINT(bugprone-reserved-identifier): libxml2's name
-struct _xmlNode;  // NOLINT(bugprone-reserved-identifier)
+struct _xmlNode;  // NOLINT(bugprone-reserved-identifier): libxml2's name
 
 namespace dorvane {
 
 class GameDataOperate {
 public:
     GameDataOperate() = default;
-    // Flushes.
+    // Flushes, and leaves no spare behind.
     ~GameDataOperate();
     GameDataOperate(const GameDataOperate&) = delete;
     GameDataOperate& operator=(const GameDataOperate&) = delete;
@@ -31,8 +34,13 @@ public:
     bool flush();
     // Makes the path the current file, and flushes.
     bool saveFileTo(const std::string& path);
-    // Makes sure of the file against a loss of power, if it has been written since the last time.
-    void sync(const std::string& path);
+    // Makes sure of the files written since the last time against a loss of power.
+    void sync();
+
+    // For a spare that an interrupted run has left. The first puts it in the file's place and answers whether
+    // there was one; the second gives it up, once the file is safe without it.
+    static bool restoreSpare(const std::string& path);
+    static void dropSpare(const std::string& path);
 
     // Writes an empty document as plain XML.
     static bool createXMLFile(const std::string& path);

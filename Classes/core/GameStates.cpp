@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string>
 #include <type_traits>
 
@@ -33,13 +34,12 @@ public:
     void operator()(const std::string& key, bool& value, bool fallback = false) const {
         value = store_.getBoolForKey(key, fallback);
     }
-    void operator()(const std::string& key, float& value) const { value = store_.getFloatForKey(key, 0); }
+    void operator()(const std::string& key, float& value) const {
+        value = static_cast<float>(numberWithin(key, std::numeric_limits<float>::max()));
+    }
     void operator()(const std::string& key, std::time_t& time) const {
         constexpr double kEndOfYear9999 = 253402300799;
-        const double seconds = store_.getDoubleForKey(key, 0);
-        time = std::isnan(seconds)
-                   ? 0
-                   : static_cast<std::time_t>(std::clamp(seconds, -kEndOfYear9999, kEndOfYear9999));
+        time = static_cast<std::time_t>(numberWithin(key, kEndOfYear9999));
     }
     template <class Code, class = std::enable_if_t<std::is_enum_v<Code>>>
     void operator()(const std::string& key, Code& code) const {
@@ -52,6 +52,11 @@ public:
     void operator()(const std::string& /*key*/, WriteOnly /*value*/) const {}
 
 private:
+    double numberWithin(const std::string& key, double limit) const {
+        const double number = store_.getDoubleForKey(key, 0);
+        return std::isnan(number) ? 0 : std::clamp(number, -limit, limit);
+    }
+
     const GameDataMananger& store_;
 };
 

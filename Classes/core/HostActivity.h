@@ -23,6 +23,10 @@ public:
     virtual std::optional<std::string> getInstalledAppList() { return std::nullopt; }
     virtual bool openURL(const std::string& /*url*/) { return false; }
     virtual std::optional<std::string> getVersion() { return std::nullopt; }
+
+    // For the log, which says so before the call: either call may leave the game and never come back.
+    virtual bool hasShowInterAd() { return false; }
+    virtual bool hasOpenURL() { return false; }
 };
 
 }  // namespace dorvane

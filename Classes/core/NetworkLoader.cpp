@@ -27,11 +27,16 @@ constexpr long kHttpFirstRedirect = 300;
 using WriteFunction = std::size_t (*)(char* data, std::size_t size, std::size_t count, void* target);
 
 std::size_t writer(char* data, std::size_t size, std::size_t count, void* text) {
+    if (text == nullptr) return 0;
     static_cast<std::string*>(text)->append(data, size * count);
     return size * count;
 }
 
 std::size_t callbackdownload(char* data, std::size_t size, std::size_t count, void* file) {
+    if (file == nullptr) {
+        std::puts("!!! No stream");
+        return 0;
+    }
     const bool written =
         static_cast<std::ofstream*>(file)->write(data, static_cast<std::streamsize>(size * count)).good();
     return written ? size * count : 0;

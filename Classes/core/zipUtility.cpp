@@ -14,7 +14,6 @@
 #include "Classes/core/Prelude.h"
 #include "Classes/core/ZipCipher.h"
 #include "engine/base/Files.h"
-#include "engine/base/Log.h"
 
 namespace dorvane {
 namespace {
@@ -97,7 +96,7 @@ bool staysInside(const std::filesystem::path& name) {
 }
 
 bool extract(const std::string& path, const std::string& content) {
-    log(LogLevel::Info, "fullpath : " + path);
+    std::printf("fullpath : %s\n", path.c_str());
     std::error_code error;
     std::filesystem::create_directories(disk::beside(path, "."), error);
     return path.ends_with('/') ? !error : disk::replace(path, content);
@@ -113,7 +112,7 @@ zipUtility::~zipUtility() {
 bool zipUtility::createZipFile(const std::string& path, std::string password) {
     discardWriter();
     password_ = std::move(password);
-    draft_.emplace(path, kDraftName);
+    draft_.emplace(path, disk::beside(path, kDraftName));
     writer_ = zipOpen64(draft_->path().c_str(), APPEND_STATUS_CREATE);
     return writer_ != nullptr;
 }
@@ -150,7 +149,7 @@ bool zipUtility::addFileToZip(const std::string& filePath, const std::string& en
         std::printf("error in oping %s for reading\n", filePath.c_str());
         return false;
     }
-    return addFileToZipWithMemory(*content, entryName);
+    return getFileCrc(filePath) && addFileToZipWithMemory(*content, entryName);
 }
 
 std::optional<std::uint32_t> zipUtility::getFileCrc(const std::string& filePath) {
@@ -160,14 +159,14 @@ std::optional<std::uint32_t> zipUtility::getFileCrc(const std::string& filePath)
         return std::nullopt;
     }
     const std::uint32_t crc = crcOf(*content);
-    log(LogLevel::Info, format("file %s crc %lx", filePath.c_str(), uLong{crc}));
+    std::printf("file %s crc %lx\n", filePath.c_str(), uLong{crc});
     return crc;
 }
 
-bool zipUtility::closeZipFile() {
+bool zipUtility::closeZipFile(const std::string& keepOldAs) {
     password_.clear();
     const bool closed = writer_ != nullptr && zipClose(std::exchange(writer_, nullptr), nullptr) == ZIP_OK;
-    const bool committed = closed && draft_ && draft_->commit();
+    const bool committed = closed && draft_ && draft_->commit(keepOldAs);
     draft_.reset();
     return committed;
 }
@@ -183,7 +182,7 @@ bool zipUtility::unzipOpenFile(const std::string& path, std::string password) {
     reader_ = unzOpen64(path.c_str());
     unz_global_info64 info{};
     if (reader_ != nullptr && unzGetGlobalInfo64(reader_, &info) == UNZ_OK) {
-        log(LogLevel::Info, format("%ld entries in the zip file", static_cast<long>(info.number_entry)));
+        std::printf("%ld entries in the zip file\n", static_cast<long>(info.number_entry));
     }
     return reader_ != nullptr;
 }

@@ -1,6 +1,6 @@
 // Small zip archives, each entry held whole in memory. An archive takes its name only once it is complete,
 // and an entry is handed out only when its size and CRC prove it whole. An empty password means no
-// encryption. Failures are printed on standard output.
+// encryption. Its messages go to standard output.
 #pragma once
 
 #include <cstddef>
@@ -28,8 +28,8 @@ public:
     bool createZipFile(const std::string& path, std::string password);
     bool addFileToZipWithMemory(std::string_view data, const std::string& entryName);
     bool addFileToZip(const std::string& filePath, const std::string& entryName);
-    // Replaces the file at the path, unless anything has failed.
-    bool closeZipFile();
+    // Replaces the file at the path, unless anything has failed. The old one can be kept under another path.
+    bool closeZipFile(const std::string& keepOldAs = "");
 
     bool unzipOpenFile(const std::string& path, std::string password);
     // The last entry; nothing when any entry is damaged.

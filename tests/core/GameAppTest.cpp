@@ -135,6 +135,16 @@ TEST_F(GameAppTest, ActionsReachTheHost) {
                             "openURL http://maker.test:81/moregames/index.html"));
 }
 
+TEST_F(GameAppTest, ACallThatLeavesTheGameIsLoggedFirst) {
+    launch();
+    takeHostCalls();
+    setLogSink([this](LogLevel, std::string_view line) { host().calls.emplace_back(line); });
+    app().showInterAD();
+    app().openURL("u");
+    EXPECT_THAT(takeHostCalls(), ElementsAre("show intAd", "showInterAd", "=========isHave=true",
+                                             "=========url=u", "openURL u"));
+}
+
 TEST_F(GameAppTest, QueriesFallBackWhenTheHostLacksThem) {
     host().version = "2.5";
     launch();

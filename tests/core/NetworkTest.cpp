@@ -107,7 +107,10 @@ protected:
     }
 
     void recommendInfoRequestSucess(const RecommendFeed& feed) override { feeds.push_back(feed); }
-    void recommendInfoCheckSucess() override { ++checks; }
+    void recommendInfoCheckSucess() override {
+        ++checks;
+        info->downloadImagefile(std::exchange(followUp, {}));
+    }
 
     std::string entry(const std::string& id, const std::string& icon = "a.png",
                       const std::string& large = "b.png") const {
@@ -127,12 +130,16 @@ protected:
     std::unique_ptr<RecommendInfo> info = std::make_unique<RecommendInfo>();
     std::vector<RecommendFeed> feeds;
     int checks = 0;
+    std::vector<NetworkLoader::Download> followUp;  // asked for from within the next check
 };
 
 TEST_F(FeedTest, TheFeedIsFetchedOnceAndThenComesFromTheCache) {
     server.serve(HttpServer::kFeedPath, feedOf(entry("one")));
-    info->requestRecommendInfo();
-    info->requestRecommendInfo();
+    // No step is taken, so the later requests meet an answer that has arrived and not been polled.
+    for (int request = 0; request < 50; ++request) {
+        info->requestRecommendInfo();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
     ASSERT_TRUE(feedArrives(1));
     const RecommendApp app = feeds[0].apps.at(0);
     EXPECT_EQ(app.id + app.name + app.type + app.description + app.url, "oneN1DU");
@@ -203,6 +210,12 @@ TEST_F(FeedTest, PicturesAreDownloadedTogetherAndOnlyWhenOneIsMissing) {
     stepSeconds(1);
     EXPECT_EQ(checks, 2);
     EXPECT_THAT(server.requests(), ElementsAre("/a.png", "/b.png"));
+}
+
+TEST_F(FeedTest, ADownloadThatTheDelegateStartsIsReportedToo) {
+    followUp = {{server.url("/b.png"), directory().file("b.png")}};
+    info->downloadImagefile({{server.url("/a.png"), directory().file("a.png")}});
+    EXPECT_TRUE(stepUntilLoaded([this] { return checks == 2; }));
 }
 
 TEST_F(FeedTest, AStalledServerHoldsUpNeitherFramesNorQuitting) {

@@ -1,11 +1,13 @@
 // The archive, the document and the store, each on a directory of its own.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/fsuid.h>
 #include <sys/inotify.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <bit>
 #include <climits>
 #include <csignal>
 #include <filesystem>
@@ -87,6 +89,26 @@ public:
 
 private:
     int watch_;
+};
+
+// While it lives the path cannot be opened, not even by tests that run as root.
+class Locked {
+public:
+    explicit Locked(const std::filesystem::path& path) : path_(path) {
+        using std::filesystem::perms;
+        std::filesystem::permissions(path.parent_path(), perms::all);
+        std::filesystem::permissions(path, perms::none);
+        constexpr uid_t kNobody = 65534;
+        setfsuid(kNobody);
+    }
+    ~Locked() {
+        setfsuid(geteuid());
+        std::error_code gone;
+        std::filesystem::permissions(path_, std::filesystem::perms::owner_all, gone);
+    }
+
+private:
+    std::filesystem::path path_;
 };
 
 class SaveTest : public testing::Test {
@@ -221,14 +243,85 @@ TEST_F(SaveTest, EachRunAddsAGenerationAndKeepsTheOneBefore) {
     EXPECT_EQ(moneyAtNextStart(dir, "1.1"), 2);
 }
 
-TEST_F(SaveTest, CopiesInSubdirectoriesCostNoSave) {
-    open().setIntegerForKey(kMoney, 9);
-    for (const char* backup : {"a", "b", "c", "d"}) {
-        std::filesystem::create_directory(dir.file(backup));
-        std::filesystem::copy(dir.file(generation(4)), dir.file(backup));
+// Every set of up to three strays, and all of them together, around two real saves.
+TEST_F(SaveTest, StrayNamesCostNoProgress) {
+    const std::vector<std::string> strays{"GameData_1_0_0.xml",  "GameData_1.xml",     generation(5) + ".bak",
+                                          "GameData_backup.xml", "GameData_9.xml",     generation(6) + "/x",
+                                          "a/" + generation(5),  "a/" + generation(7), "b/" + generation(8),
+                                          generation(9)};
+    constexpr std::size_t kOldCopies = 4;  // the first strays load, and hold an outdated balance
+    const unsigned all = (1U << strays.size()) - 1;
+    for (unsigned set = 0; set <= all; ++set) {
+        if (std::popcount(set) > 3 && set != all) continue;
+        const TempDirectory files;
+        writeArchive(files.file(generation(4)), documentWith(4));
+        writeArchive(files.file(generation(5)), documentWith(5));
+        for (std::size_t stray = 0; stray < strays.size(); ++stray) {
+            if ((set >> stray & 1) == 0) continue;
+            const std::filesystem::path path = files.file(strays[stray]);
+            std::filesystem::create_directories(path.parent_path());
+            writeArchive(path, stray < kOldCopies ? documentWith(0) : "junk");
+        }
+        for (int money = 5; money < 9;) {
+            GameDataMananger store(files.path(), kPassword, "1.0");
+            ASSERT_EQ(store.getIntegerForKey(kMoney, -1), money) << "set " << set;
+            store.setIntegerForKey(kMoney, ++money);
+            store.setIntegerForKey(kMoney, ++money);
+        }
+        ASSERT_EQ(moneyAtNextStart(files), 9) << "set " << set;
     }
-    EXPECT_EQ(open().getIntegerForKey(kMoney, -1), 9);
-    EXPECT_NE(dir.read("a/" + generation(4)), "");
+}
+
+TEST_F(SaveTest, ALockedSubdirectoryHidesNoSave) {
+    // Under several names, since the order of a listing is the file system's choice.
+    for (int money = 0; money < 16; ++money) {
+        open().setIntegerForKey(kMoney, money);
+        const std::string locked = dir.file("locked" + std::to_string(money));
+        std::filesystem::create_directory(locked);
+        const Locked lock(locked);
+        ASSERT_EQ(open().getIntegerForKey(kMoney, -1), money);
+    }
+}
+
+TEST_F(SaveTest, ASaveThatCannotBeReadIsSetAsideAndNotDestroyed) {
+    writeArchive(dir.file(generation(4)), documentWith(4));
+    writeArchive(dir.file(generation(5)), documentWith(5));
+    {
+        const Locked lock(dir.file(generation(5)));
+        GameDataMananger store = open();
+        EXPECT_EQ(store.getIntegerForKey(kMoney, -1), 4);
+        EXPECT_THAT(dir.names(), testing::Contains(generation(5)))
+            << "until the first write it stays the newest";
+        store.setIntegerForKey(kMoney, 6);
+    }
+    const std::string aside = dir.file("." + generation(5) + ".unread");
+    std::filesystem::permissions(aside, std::filesystem::perms::owner_all);
+    EXPECT_EQ(readArchive(aside), documentWith(5));
+    EXPECT_EQ(moneyAtNextStart(dir), 6);
+}
+
+// A loss of power empties the files that were written and not synced.
+TEST_F(SaveTest, APowerCutWhileSavingLosesNoFinishedFlush) {
+    const auto moneyAfterCut = [this](const Names& emptied) {
+        const TempDirectory files;
+        for (const std::string& name : dir.names())
+            files.write(name, emptied.contains(name) ? "" : dir.read(name));
+        const GameDataMananger store(files.path(), kPassword, "1.0");
+        EXPECT_THAT(files.names(), testing::Each(testing::Not(HasSubstr("spare"))));
+        return store.getIntegerForKey(kMoney, -1);
+    };
+    open().setIntegerForKey(kMoney, 1);
+    GameDataMananger store = open();
+    store.setIntegerForKey(kMoney, 2);
+    EXPECT_EQ(moneyAfterCut(generations({5, 4})), 1);
+
+    store.setIntegerForKey(kMoney, 3);
+    store.sync();
+    EXPECT_EQ(dir.names(), generations({5, 4, 1, 0}));
+    store.setIntegerForKey(kMoney, 4);
+    store.setIntegerForKey(kMoney, 5);
+    EXPECT_EQ(moneyAfterCut(generations({5})), 3);
+    EXPECT_EQ(moneyAfterCut({}), 5);
 }
 
 // Every mix of absent, sound and damaged files among the low generations, whose names the store also makes
@@ -362,7 +455,7 @@ TEST_F(SaveTest, AKillWhileSavingLosesNoFinishedFlush) {
         ASSERT_GE(store.getIntegerForKey("game_states_achnum9", -1), finished);
     }
     EXPECT_GT(finished, 0);
-    EXPECT_LE(dir.names().size(), 6U) << "drafts or generations pile up";
+    EXPECT_LE(dir.names().size(), 8U) << "drafts or generations pile up";
 }
 
 TEST_F(SaveTest, ANewPlayerIsSavedUnderTheKnownKeysInTheirOrder) {
@@ -408,6 +501,7 @@ TEST_F(SaveTest, ThePlayerComesBackAsSaved) {
     GameDataMananger store = open();
     store.setStringForKey("m_states_unlockgun8", "2");
     store.setStringForKey("game_states_mission_resettime", "1e300");
+    store.setStringForKey("game_states_achnum1", "nan");
     GameStates player(store, 500);
     EXPECT_EQ(player.getMoney(), 400);
     EXPECT_EQ(player.getRichest(), INT_MAX);
@@ -420,6 +514,7 @@ TEST_F(SaveTest, ThePlayerComesBackAsSaved) {
     EXPECT_EQ(store.getStringForKey("game_states_buy_extra", ""), "0.500000");
     EXPECT_EQ(player.getBuyExtraRatio(), 0);
     EXPECT_EQ(player.getAchCurNum(9), 2.5F);
+    EXPECT_EQ(player.getAchCurNum(1), 0);
     EXPECT_EQ(player.getAchCurNum(10), 0);
     EXPECT_EQ(player.getAchCurNum(-1), 0);
 }

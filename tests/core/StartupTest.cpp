@@ -54,8 +54,11 @@ TEST_F(StartupTest, NoPurchaseIsLostWheneverAndWhereverItIsReported) {
     buyOnAnotherThread(16);
     EXPECT_EQ(saved()->getMoney(), 531) << "no frame may ever come";
 
-    enterForeground();
-    buyOnAnotherThread(32);
+    std::thread([] {
+        startup::enterForeground();
+        startup::reportPurchase(32);
+    }).join();
+    EXPECT_EQ(states().getMoney(), 531) << "resuming the game does not make a thread its own";
     shutDown();
     EXPECT_EQ(saved()->getMoney(), 563);
     EXPECT_FALSE(startup::runFrame(1));

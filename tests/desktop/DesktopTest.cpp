@@ -33,7 +33,8 @@ TEST_F(DesktopTest, ShotsFiredInTheWindowAreInTheSaveAfterASignal) {
 
     game->signal(SIGTERM);
     EXPECT_EQ(game->wait(), 0);
-    EXPECT_EQ(game->output(), "");
+    // Nothing but the store, which names the files that it finds and opens.
+    EXPECT_THAT(game->output(), MatchesRegex("(/[^\n]*\n)+1 entries in the zip file\n"));
     const double spent = screen.saved("game_states_achnum5");
     EXPECT_GT(spent, 0);
     EXPECT_EQ(screen.saved("game_states_money"), 500 - spent + screen.saved("game_states_total_score"));

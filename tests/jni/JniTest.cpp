@@ -68,13 +68,15 @@ TEST_F(JniTest, TheLibraryExportsItsTenEntriesAndNeedsNoSdl) {
 }
 
 TEST_F(JniTest, AllNineMethodsAreReached) {
-    EXPECT_THAT(java("complete", "call"), IsSupersetOf({"buyChips 1.5", "setADStates 3", "contactUs", "shake",
-                                                        "showInterAd", "openURL http://x/\U0001F41F\uFFFD",
-                                                        "served 6, billing 7, version 2.5, apps intact"}));
+    EXPECT_THAT(java("complete", "call"),
+                IsSupersetOf({"buyChips 1.5", "setADStates 3", "contactUs", "shake", "showInterAd",
+                              "openURL http://x/\U0001F41F\uFFFD",
+                              "served 6, found 2, billing 7, version 2.5, apps intact"}));
 }
 
 TEST_F(JniTest, LackingAndThrowingMethodsLeaveNothingBehind) {
-    EXPECT_THAT(java("faulty", "call"), ElementsAre("served 0, billing -1, version none, apps none"));
+    EXPECT_THAT(java("faulty", "call"),
+                ElementsAre("served 0, found 1, billing -1, version none, apps none"));
 }
 
 TEST_F(JniTest, AGameRunsFromItsFirstSurfaceToItsExitButton) {
@@ -88,6 +90,9 @@ TEST_F(JniTest, AGameRunsFromItsFirstSurfaceToItsExitButton) {
     Lines lines = java("complete", "buy,1 pause resume surface frames,65 look" + shop +
                                        "buy,2 buy,-1 pause surface resume frames,2 look back frames,1" +
                                        exit + "frames,1 buy,4 resume frames,1 die");
+    std::erase_if(lines, [this](const std::string& line) {
+        return line.starts_with(directory().path()) || line.ends_with("entries in the zip file");
+    });
     EXPECT_EQ(lines.at(0), "setADStates 0");
     std::erase_if(lines, [](const std::string& line) { return line.starts_with("setADStates"); });
     EXPECT_THAT(lines, ElementsAre("running", "a picture", "buyChips 1.0", "running", "a picture", "running",

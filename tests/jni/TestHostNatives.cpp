@@ -19,8 +19,9 @@ std::string callEachOnce(dorvane::HostActivity& host) {
     const int served = host.buyChips(1.5F) + host.setADStates(3) + host.contactUs() + host.shake() +
                        host.showInterAd() + host.openURL("http://x/\xF0\x9F\x90\x9F\xFF");
     const std::optional<std::string> apps = host.getInstalledAppList();
-    return engine::format("served %d, billing %d, version %s, apps %s", served,
-                          host.checkSupportIAB().value_or(-1), host.getVersion().value_or("none").c_str(),
+    return engine::format("served %d, found %d, billing %d, version %s, apps %s", served,
+                          host.hasOpenURL() + host.hasShowInterAd(), host.checkSupportIAB().value_or(-1),
+                          host.getVersion().value_or("none").c_str(),
                           apps == "a#\xF0\x9F\x90\x9F" ? "intact" : apps.value_or("none").c_str());
 }
 

@@ -31,6 +31,8 @@ public:
     bool shake() override { return record("shake"); }
     bool showInterAd() override { return record("showInterAd"); }
     bool openURL(const std::string& url) override { return record("openURL " + url); }
+    bool hasShowInterAd() override { return true; }
+    bool hasOpenURL() override { return true; }
 
     Calls calls;
     int bannerState = 0;  // the last one asked for
