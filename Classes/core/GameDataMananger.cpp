@@ -129,7 +129,7 @@ bool GameDataMananger::findAllFiles(const std::string& directory) {
 // An odd name can rank alike with two that differ from each other, which defeats the usual sorts. So each
 // place goes to the first name that no other outranks, and regular names are asked first.
 void GameDataMananger::sortFoundNames() {
-    std::ranges::stable_partition(foundNames_, isRegularName);
+    std::stable_partition(foundNames_.begin(), foundNames_.end(), isRegularName);
     const auto end = foundNames_.end();
     for (auto place = foundNames_.begin(); place != end; ++place) {
         const auto newest = std::find_if(place, end, [&](const std::string& name) {
