@@ -47,7 +47,7 @@ void QuitLayer::initViewWithImage() {
 void QuitLayer::addPromotionImage() {
     Ref<Texture> downloaded;
     if (app_ && RecommendInfo::isExistFile(app_->icon346x200Name)) {
-        downloaded = TextureCache::get().loadUntrusted(app_->icon346x200Name);
+        downloaded = TextureCache::get().loadUntrusted(app_->icon346x200Name, kPictureBox);
     }
     promotionShown_ = static_cast<bool>(downloaded);
     promotionImage_ = addChild(downloaded ? Sprite::fromTexture(downloaded) : picture("quit_bg_quitGame"));

@@ -69,7 +69,7 @@ void RecommendLayer::recommendInfoCheckSucess() {
 
 void RecommendLayer::loadRecommendImage() {
     if (curAppInfo_ && RecommendInfo::isExistFile(curAppInfo_->iconName)) {
-        loadCallBack(TextureCache::get().loadUntrusted(curAppInfo_->iconName));
+        loadCallBack(TextureCache::get().loadUntrusted(curAppInfo_->iconName, kIconBox));
     }
 }
 

@@ -1,11 +1,32 @@
 #include "engine/assets/Texture.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/base/Files.h"
 #include "engine/base/Log.h"
 
 namespace engine {
+namespace {
 
-Texture::Texture(std::string path, ImageInfo info) : path_(std::move(path)), info_(info) {}
+// How many pixels each way a downloaded picture may have for each pixel of its box. Without mipmaps the
+// renderer shows no more than two; the rest is room for pictures that were not made to measure.
+constexpr float kMostPixelsPerBoxPixel = 4;
+// The usual progressive JPEG has ten or fewer.
+constexpr int kMostScans = 32;
+
+ImageLimits limitsForBox(Size box) {
+    const auto pixels = [](float units) {
+        const float most = std::ceil(units * kPixelsPerUnit * kMostPixelsPerBoxPixel);
+        return std::min(static_cast<int>(most), Image::kMaxSide);
+    };
+    return {.width = pixels(box.width), .height = pixels(box.height), .scans = kMostScans};
+}
+
+}  // namespace
+
+Texture::Texture(std::string path, ImageInfo info, ImageLimits limits)
+    : path_(std::move(path)), info_(info), limits_(limits) {}
 
 Size Texture::size() const {
     return {static_cast<float>(info_.width) / kPixelsPerUnit,
@@ -13,11 +34,11 @@ Size Texture::size() const {
 }
 
 void Texture::decodeAhead() {
-    decoding_ = std::async(std::launch::async | std::launch::deferred, Image::decode, path_);
+    decoding_ = std::async(std::launch::async | std::launch::deferred, Image::decode, path_, limits_);
 }
 
 std::optional<Image> Texture::takePixels() {
-    return decoding_.valid() ? decoding_.get() : Image::decode(path_);
+    return decoding_.valid() ? decoding_.get() : Image::decode(path_, limits_);
 }
 
 TextureCache& TextureCache::get() {
@@ -39,15 +60,16 @@ Ref<Texture> TextureCache::load(std::string_view asset) {
     return textures_[path] = texture;
 }
 
-Ref<Texture> TextureCache::loadUntrusted(const std::string& path) {
+Ref<Texture> TextureCache::loadUntrusted(const std::string& path, Size box) {
     if (const auto cached = textures_.find(path); cached != textures_.end()) return cached->second;
 
-    const auto image = Image::decode(path);
+    const ImageLimits limits = limitsForBox(box);
+    const auto image = Image::decode(path, limits);
     if (!image) {
         log(LogLevel::Warning, "not a usable picture: " + path);
         return nullptr;
     }
-    return textures_[path] = make<Texture>(path, image->info);
+    return textures_[path] = make<Texture>(path, image->info, limits);
 }
 
 void TextureCache::removeAll() {

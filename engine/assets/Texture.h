@@ -25,7 +25,8 @@ public:
         virtual ~RendererData() = default;
     };
 
-    Texture(std::string path, ImageInfo info);
+    // A picture from outside keeps its limits, for when a renderer asks for its pixels again.
+    Texture(std::string path, ImageInfo info, ImageLimits limits = {});
 
     const std::string& path() const { return path_; }
     const ImageInfo& info() const { return info_; }
@@ -41,6 +42,7 @@ public:
 private:
     std::string path_;
     ImageInfo info_;
+    ImageLimits limits_;
     std::future<std::optional<Image>> decoding_;
 };
 
@@ -51,9 +53,10 @@ public:
 
     // A picture among the assets; reported and null when it is missing or broken.
     Ref<Texture> load(std::string_view asset);
-    // A picture from outside, by its full path. It is decoded once to prove it whole; null, with only a
-    // warning, when it is not.
-    Ref<Texture> loadUntrusted(const std::string& path);
+    // A picture from outside, by its full path, to be fitted into a box of this size in design units. It is
+    // decoded once to prove it whole and no costlier than the box is worth; null, with only a warning, when
+    // it is not.
+    Ref<Texture> loadUntrusted(const std::string& path, Size box);
 
     void remove(const Texture& texture) { textures_.erase(texture.path()); }
     void removeAll();

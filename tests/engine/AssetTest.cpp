@@ -16,7 +16,17 @@ using testing::EndsWith;
 using testing::MatchesRegex;
 using AssetTest = EngineTest;
 
-std::string greyJpeg(unsigned width, unsigned height) {
+jpeg_scan_info greyScan(int firstCoefficient, int lastCoefficient) {
+    jpeg_scan_info scan{};
+    scan.comps_in_scan = 1;
+    scan.Ss = firstCoefficient;
+    scan.Se = lastCoefficient;
+    return scan;
+}
+
+// With more than one scan it is progressive: the first scan holds the DC coefficients, the others share the
+// 63 AC ones.
+std::string greyJpeg(unsigned width, unsigned height, int scans = 1) {
     jpeg_compress_struct jpeg{};
     jpeg_error_mgr errors{};
     jpeg.err = jpeg_std_error(&errors);
@@ -29,6 +39,14 @@ std::string greyJpeg(unsigned width, unsigned height) {
     jpeg.input_components = 1;
     jpeg.in_color_space = JCS_GRAYSCALE;
     jpeg_set_defaults(&jpeg);
+    std::vector script{greyScan(0, 0)};
+    for (int band = 0, bands = scans - 1; band < bands; ++band) {
+        script.push_back(greyScan(1 + band * 63 / bands, (band + 1) * 63 / bands));
+    }
+    if (scans > 1) {
+        jpeg.scan_info = script.data();
+        jpeg.num_scans = scans;
+    }
     jpeg_start_compress(&jpeg, TRUE);
     std::vector<JSAMPLE> row(width, 128);
     for (JSAMPROW rows = row.data(); jpeg.next_scanline < height;) jpeg_write_scanlines(&jpeg, &rows, 1);
@@ -64,6 +82,8 @@ TEST_F(AssetTest, WhatIsMissingOrBrokenIsNamedOnceAndShowsNothing) {
 }
 
 TEST_F(AssetTest, ACorruptOrHugeDownloadIsRefused) {
+    // So large a box that only the limit of every picture applies.
+    constexpr Size kHugeBox{1024, 1024};
     writePng("wide", Image::kMaxSide + 1, std::vector(Image::kMaxSide + 1, kRed));
     const std::string png = *files::read(path("quarters.png"));
     const std::string jpeg = greyJpeg(256, 256);
@@ -74,11 +94,33 @@ TEST_F(AssetTest, ACorruptOrHugeDownloadIsRefused) {
                                    flipped, *files::read(path("wide")), jpeg.substr(0, 40),
                                    jpeg.substr(0, jpeg.size() - 200), greyJpeg(1, Image::kMaxSide + 1)}) {
         write("download", bad);
-        EXPECT_FALSE(TextureCache::get().loadUntrusted(path("download"))) << "case " << number;
+        EXPECT_FALSE(TextureCache::get().loadUntrusted(path("download"), kHugeBox)) << "case " << number;
         ++number;
     }
     write("download", jpeg);
-    EXPECT_EQ(TextureCache::get().loadUntrusted(path("download"))->info().width, 256);
+    EXPECT_EQ(TextureCache::get().loadUntrusted(path("download"), kHugeBox)->info().width, 256);
+}
+
+TEST_F(AssetTest, ADownloadMayBeFourTimesItsBoxEachWayAndHaveThirtyTwoScans) {
+    constexpr Size kBox{10, 5};  // 20 x 10 pixels
+    const auto writeRed = [this](const char* name, int width, int height) {
+        writePng(name, width, std::vector(static_cast<std::size_t>(width) * height, kRed));
+    };
+    writeRed("fits.png", 80, 40);
+    writeRed("too-wide.png", 81, 40);
+    writeRed("too-tall.png", 80, 41);
+    write("baseline.jpg", greyJpeg(80, 40));
+    write("progressive.jpg", greyJpeg(16, 16, 32));
+    write("too-many-scans.jpg", greyJpeg(16, 16, 33));
+    const std::pair<const char*, bool> cases[] = {
+        {"fits.png", true},     {"too-wide.png", false},   {"too-tall.png", false},
+        {"baseline.jpg", true}, {"progressive.jpg", true}, {"too-many-scans.jpg", false},
+    };
+    for (const auto& [name, accepted] : cases) {
+        EXPECT_EQ(static_cast<bool>(TextureCache::get().loadUntrusted(path(name), kBox)), accepted) << name;
+    }
+    // The game's own pictures are trusted with more.
+    EXPECT_TRUE(Image::decode(path("too-many-scans.jpg")));
 }
 
 TEST_F(AssetTest, AFailedPreconditionOpensTheMessageBoxAndGoesOn) {

@@ -143,6 +143,25 @@ TEST_F(Promotion, BrokenIconLeavesTheLastOneAndAnUnansweredPickWaitsThreeBeats) 
     EXPECT_EQ(banner_->showAppInfo()->id, "next");
 }
 
+TEST_F(Promotion, APictureTooBigForItsBoxIsNotShownThoughALargerBoxTakesIt) {
+    // 1600 x 960 pixels: more than a 72-unit icon is worth, not more than the exit dialog's picture.
+    const std::string big = *files::read(files::assetPath("splash.png"));
+    addApp("a", tiny_, big);
+    launchOnline();
+    waitForAnswer();
+    back();
+    EXPECT_TRUE(findSprite("a-large.png"));
+    back();
+
+    RecommendApp bigIcon = banner_->getAppList().front();
+    bigIcon.id = "big";
+    bigIcon.iconName = directory().write("big.png", big);
+    banner_->setAppList({bigIcon});
+    step(kBeatSteps);
+    EXPECT_TRUE(banner_->getisloadFinished());
+    EXPECT_EQ(banner_->showAppInfo()->id, "a");
+}
+
 TEST_F(Promotion, BannerGoesFromTheHomeScreenToEachDialogThatCarriesItAndBack) {
     addApp("a", tiny_, wide_);
     launchOnline();
