@@ -37,6 +37,12 @@ void Texture::decodeAhead() {
     decoding_ = std::async(std::launch::async | std::launch::deferred, Image::decode, path_, limits_);
 }
 
+void Texture::holdPixels(Image image) {
+    std::promise<std::optional<Image>> decoded;
+    decoding_ = decoded.get_future();
+    decoded.set_value(std::move(image));
+}
+
 std::optional<Image> Texture::takePixels() {
     return decoding_.valid() ? decoding_.get() : Image::decode(path_, limits_);
 }
@@ -64,12 +70,15 @@ Ref<Texture> TextureCache::loadUntrusted(const std::string& path, Size box) {
     if (const auto cached = textures_.find(path); cached != textures_.end()) return cached->second;
 
     const ImageLimits limits = limitsForBox(box);
-    const auto image = Image::decode(path, limits);
+    auto image = Image::decode(path, limits);
     if (!image) {
         log(LogLevel::Warning, "not a usable picture: " + path);
         return nullptr;
     }
-    return textures_[path] = make<Texture>(path, image->info, limits);
+    auto texture = make<Texture>(path, image->info, limits);
+    // The file may change before the renderer asks, so what was proven is what is drawn.
+    if (decodeAhead_) texture->holdPixels(std::move(*image));
+    return textures_[path] = texture;
 }
 
 void TextureCache::removeAll() {

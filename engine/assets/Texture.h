@@ -35,6 +35,8 @@ public:
 
     // Starts decoding on another thread, so that takePixels() has less to wait for.
     void decodeAhead();
+    // Pixels already decoded, which takePixels() then hands over without reading the file again.
+    void holdPixels(Image image);
     std::optional<Image> takePixels();
 
     std::unique_ptr<RendererData> rendererData;
@@ -54,8 +56,8 @@ public:
     // A picture among the assets; reported and null when it is missing or broken.
     Ref<Texture> load(std::string_view asset);
     // A picture from outside, by its full path, to be fitted into a box of this size in design units. It is
-    // decoded once to prove it whole and no costlier than the box is worth; null, with only a warning, when
-    // it is not.
+    // decoded once, to prove it whole and no costlier than the box is worth, and those pixels are the ones
+    // drawn; null, with only a warning, when it is not.
     Ref<Texture> loadUntrusted(const std::string& path, Size box);
 
     void remove(const Texture& texture) { textures_.erase(texture.path()); }

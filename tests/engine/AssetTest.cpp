@@ -123,6 +123,23 @@ TEST_F(AssetTest, ADownloadMayBeFourTimesItsBoxEachWayAndHaveThirtyTwoScans) {
     EXPECT_TRUE(Image::decode(path("too-many-scans.jpg")));
 }
 
+TEST_F(AssetTest, TheDownloadThatIsDrawnIsTheOneThatWasProven) {
+    TextureCache::get().setDecodeAhead(true);
+    writePng("download", 2, {kRed, kGreen});
+    const Ref<Texture> texture = TextureCache::get().loadUntrusted(path("download"), {10, 10});
+    ASSERT_TRUE(texture);
+    // What a later download could leave there before the first frame is drawn: far too big for the box.
+    writePng("download", 81, std::vector(81, kBlue));
+
+    const std::optional<Image> drawn = texture->takePixels();
+    ASSERT_TRUE(drawn);
+    EXPECT_EQ(drawn->info.width, 2);
+    EXPECT_EQ(std::vector(drawn->pixels.get(), drawn->pixels.get() + 4),
+              (std::vector<std::uint8_t>{255, 0, 0, 255}));
+    // A renderer that lost its context reads the file again, under the same limits.
+    EXPECT_FALSE(texture->takePixels());
+}
+
 TEST_F(AssetTest, AFailedPreconditionOpensTheMessageBoxAndGoesOn) {
     std::string shown;
     setMessageBoxHandler([&](const auto& title, const auto& text) { shown = title + "|" + text; });
