@@ -87,9 +87,9 @@ void launch(HostActivity& host) {
     std::atexit(saveAndClose);
 }
 
+// A report on a context that survived only brings a new size.
 void recoverContext() {
-    if (Renderer* renderer = Director::get().renderer()) renderer->contextRecreated();
-    NotificationCenter::get().post("event_come_to_foreground");
+    if (Director::get().recoverLostContext()) NotificationCenter::get().post("event_come_to_foreground");
 }
 
 }  // namespace

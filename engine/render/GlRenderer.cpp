@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <utility>
 #include <vector>
 
 #include "engine/base/Log.h"
@@ -105,12 +106,19 @@ GLuint buildIndexBuffer() {
     return buffer;
 }
 
+// So that the next error is the next call's. Errors are set flags, of which there are a few at most.
+void forgetErrors() {
+    for (int flag = 0; flag < 8 && glGetError() != GL_NO_ERROR; ++flag) {
+    }
+}
+
 GLuint upload(Texture& texture) {
     const auto image = texture.takePixels();
     if (!image) {
         reportMissing("picture", texture.path());
         return 0;
     }
+    forgetErrors();
     GLuint name = 0;
     glGenTextures(1, &name);
     glBindTexture(GL_TEXTURE_2D, name);
@@ -120,7 +128,47 @@ GLuint upload(Texture& texture) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, image->info.width, image->info.height, 0, GL_RGBA,
                  GL_UNSIGNED_BYTE, image->pixels.get());
+    // A device takes pictures up to a size of its own, and one that it refuses would show black.
+    if (const GLenum error = glGetError(); error != GL_NO_ERROR) {
+        GLint largest = 0;
+        glGetIntegerv(GL_MAX_TEXTURE_SIZE, &largest);
+        log(LogLevel::Error,
+            format("the device refuses the picture %s of %d x %d (GL error 0x%x; it takes %d a side)",
+                   texture.path().c_str(), image->info.width, image->info.height, error, largest));
+        glDeleteTextures(1, &name);
+        return 0;
+    }
     return name;
+}
+
+// A texture that no picture of ours has: it has no pixels, and its wrap and filters are all unusual. Another
+// context may have a texture of the same name, but not one like this.
+GLuint makeMarker() {
+    GLuint name = 0;
+    glGenTextures(1, &name);
+    glBindTexture(GL_TEXTURE_2D, name);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_MIRRORED_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_MIRRORED_REPEAT);
+    return name;
+}
+
+bool isMarker(GLuint name) {
+    if (name == 0 || glIsTexture(name) == GL_FALSE) return false;
+    GLint bound = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+    glBindTexture(GL_TEXTURE_2D, name);
+    constexpr std::array kMarks{
+        std::pair{GL_TEXTURE_MIN_FILTER, GL_NEAREST}, std::pair{GL_TEXTURE_MAG_FILTER, GL_NEAREST},
+        std::pair{GL_TEXTURE_WRAP_S, GL_MIRRORED_REPEAT}, std::pair{GL_TEXTURE_WRAP_T, GL_MIRRORED_REPEAT}};
+    const bool marked = std::ranges::all_of(kMarks, [](const auto& mark) {
+        GLint value = 0;
+        glGetTexParameteriv(GL_TEXTURE_2D, mark.first, &value);
+        return value == mark.second;
+    });
+    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(bound));
+    return marked;
 }
 
 void setBlend(Blend blend) {
@@ -162,11 +210,13 @@ public:
         }
     }
 
+    bool holdsCurrentContext() const override { return !spent_ || isMarker(marker_); }
     void contextRecreated() override { spent_.reset(); }
 
 private:
     void setUp() {
         spent_ = std::make_shared<SpentTextures>();
+        marker_ = makeMarker();
         program_ = buildProgram();
         screenUniform_ = glGetUniformLocation(program_, "u_screen");
         indices_ = buildIndexBuffer();
@@ -200,6 +250,7 @@ private:
     }
 
     std::shared_ptr<SpentTextures> spent_;
+    GLuint marker_ = 0;
     GLuint program_ = 0;
     GLint screenUniform_ = 0;
     GLuint indices_ = 0;

@@ -31,6 +31,12 @@ void Director::setRenderer(std::unique_ptr<Renderer> renderer) {
     TextureCache::get().setDecodeAhead(renderer_ != nullptr);
 }
 
+bool Director::recoverLostContext() {
+    if (renderer_ && renderer_->holdsCurrentContext()) return false;
+    if (renderer_) renderer_->contextRecreated();
+    return true;
+}
+
 void Director::pushScene(Ref<Node> scene) {
     changes_.push_back({std::move(scene), false});
 }

@@ -28,6 +28,10 @@ public:
     // Without a renderer the game runs headless.
     void setRenderer(std::unique_ptr<Renderer> renderer);
     Renderer* renderer() const { return renderer_.get(); }
+    // For a host that reports its surface again: a context that survived keeps all it holds, and one that
+    // is new gets everything made again. Answers whether the context was new. Headless, nobody can tell, and
+    // the host's word that it is new stands.
+    bool recoverLostContext();
 
     // Covers the running scene, if there is one, which leaves the stage but stays on the stack.
     void pushScene(Ref<Node> scene);

@@ -2,6 +2,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <optional>
 #include <thread>
 
 #include "Classes/Startup.h"
@@ -18,7 +19,20 @@ void buyOnAnotherThread(int coins) {
     std::thread(startup::reportPurchase, coins).join();
 }
 
-TEST_F(StartupTest, ALaterSurfaceDoesNotLaunchAgain) {
+// A renderer whose context did or did not outlive the surface.
+class ContextProbe : public Renderer {
+public:
+    ContextProbe(bool survived, int& recreated) : survived_(survived), recreated_(recreated) {}
+    void draw(const DrawList& /*list*/, const Rect& /*viewport*/) override {}
+    bool holdsCurrentContext() const override { return survived_; }
+    void contextRecreated() override { ++recreated_; }
+
+private:
+    bool survived_;
+    int& recreated_;
+};
+
+TEST_F(StartupTest, ALaterSurfaceDoesNotLaunchAgainAndRecoversOnlyALostContext) {
     enterBackground();
     launchToHome();
     const Node* home = scene();
@@ -26,12 +40,26 @@ TEST_F(StartupTest, ALaterSurfaceDoesNotLaunchAgain) {
     const auto subscription =
         NotificationCenter::get().observe("event_come_to_foreground", [&] { ++notices; });
 
-    startup::surfaceReady(host(), 1600, 960);
-    step();
-    EXPECT_EQ(notices, 1);
-    EXPECT_EQ(scene(), home);
-    EXPECT_EQ(states().getLaunchCount(), 1);
-    EXPECT_EQ(Director::get().viewport().width, 1600);
+    struct Case {
+        const char* context;
+        std::optional<bool> survived;  // none when headless
+    };
+    int width = 1600;
+    for (const auto& [context, survived] : {Case{"headless", {}}, {"survived", true}, {"lost", false}}) {
+        SCOPED_TRACE(context);
+        notices = 0;
+        int recreated = 0;
+        if (survived) Director::get().setRenderer(std::make_unique<ContextProbe>(*survived, recreated));
+        startup::surfaceReady(host(), width, 960);
+        step();
+        EXPECT_EQ(notices, survived == true ? 0 : 1);
+        EXPECT_EQ(recreated, survived == false ? 1 : 0);
+        EXPECT_EQ(scene(), home);
+        EXPECT_EQ(states().getLaunchCount(), 1);
+        EXPECT_EQ(Director::get().viewport().width, width);
+        width -= 100;
+    }
+    Director::get().setRenderer(nullptr);
 }
 
 TEST_F(StartupTest, NoPurchaseIsLostWheneverAndWhereverItIsReported) {

@@ -1,4 +1,8 @@
+#include <GLES2/gl2.h>
+#include <dlfcn.h>
+
 #include "engine/scene/Label.h"
+#include "engine/scene/ParticleSystem.h"
 #include "engine/scene/ProgressBar.h"
 #include "engine/scene/Sprite.h"
 #include "tests/engine/EngineTest.h"
@@ -8,6 +12,17 @@ namespace engine {
 namespace {
 
 using testing::ElementsAre;
+using testing::HasSubstr;
+
+// Like a small phone's, when set: a picture larger than this on a side is refused.
+int deviceLargestSide = 0;
+
+// The textures that the current context holds.
+int liveTextures() {
+    int count = 0;
+    for (GLuint name = 1; name < 256; ++name) count += glIsTexture(name) == GL_TRUE ? 1 : 0;
+    return count;
+}
 
 // One pixel to the unit.
 class PixelTest : public EngineTest {
@@ -101,6 +116,53 @@ TEST_F(PixelTest, ALabelWrapsAtSpacesAndCentresItsLines) {
                 ElementsAre(kRed, kBlack, kGreen, kBlack, kRed, kGreen, kBlack));
 }
 
+TEST_F(PixelTest, AdditiveParticlesBrightenWhatLiesBeneath) {
+    writePng("glow.png", 1, {kGreen});
+    place(Sprite::fromFrame("quarters"));
+    auto* glow = scene->addChild(make<ParticleSystem>());
+    for (const bool additive : {true, false}) {
+        glow->restart({.texture = TextureCache::get().load("glow.png"),
+                       .totalParticles = 1,
+                       .duration = 1,
+                       .emissionRate = 60,
+                       .position = {{50, 30}, {}},
+                       .life = {10, 0},
+                       .startSize = {40, 0},
+                       .endSize = {40, 0},
+                       .additive = additive});
+        step();
+        EXPECT_THAT(quarters(), additive ? ElementsAre(Color{255, 255, 0}, kGreen, Color{0, 255, 255}, kWhite)
+                                         : ElementsAre(kGreen, kGreen, kGreen, kGreen));
+    }
+}
+
+TEST_F(PixelTest, ALiveContextKeepsItsTexturesThroughSurfaceReportsAndLetsGoOfTheDead) {
+    writePng("veil.png", 1, {kGreen});
+    place(Sprite::fromFrame("quarters"));
+    Sprite* veil = place(Sprite::fromFile("veil.png"));
+    director.render();
+    const int held = liveTextures();
+    for (int report = 0; report < 5; ++report) {
+        EXPECT_FALSE(director.recoverLostContext());
+        director.render();
+    }
+    EXPECT_EQ(liveTextures(), held);
+
+    veil->removeFromParent();
+    Director::purgeCachedData();
+    director.render();
+    EXPECT_EQ(liveTextures(), held - 1);
+}
+
+TEST_F(PixelTest, APictureThatTheDeviceRefusesIsOneErrorAndHidesNothing) {
+    deviceLargestSide = 32;
+    writePng("veil.png", 1, {kGreen});
+    place(Sprite::fromFile("veil.png"))->setScale(40);
+    place(Sprite::fromFrame("quarters"));
+    for (int frame = 0; frame < 3; ++frame) EXPECT_EQ(quarters().front(), kGreen);
+    EXPECT_THAT(takeErrors(), ElementsAre(HasSubstr("refuses the picture " + path("quarters.png"))));
+}
+
 TEST_F(PixelTest, ThePictureSurvivesAPurgeAndAContextLoss) {
     place(Sprite::fromFrame("quarters"))->setRotation(30);
     scene->addChild(make<Label>("rg", "blocks.fnt"));
@@ -111,10 +173,23 @@ TEST_F(PixelTest, ThePictureSurvivesAPurgeAndAContextLoss) {
     TextureCache::get().removeAll();
     Director::purgeCachedData();
     gl.emplace(100, 60);
-    director.renderer()->contextRecreated();
+    // The new context hands out the old names again, and something has taken them.
+    std::array<GLuint, 8> names{};
+    glGenTextures(names.size(), names.data());
+    for (const GLuint name : names) glBindTexture(GL_TEXTURE_2D, name);
+    EXPECT_TRUE(director.recoverLostContext());
     director.render();
     EXPECT_TRUE(gl->pixels() == before);
 }
 
 }  // namespace
 }  // namespace engine
+
+// Stands in for the driver's own, to play a device that takes only small pictures.
+extern "C" void glTexImage2D(GLenum target, GLint level, GLint internalformat, GLsizei width, GLsizei height,
+                             GLint border, GLenum format, GLenum type, const void* pixels) {
+    static auto* const driver = reinterpret_cast<decltype(&glTexImage2D)>(dlsym(RTLD_NEXT, "glTexImage2D"));
+    const int largest = engine::deviceLargestSide;
+    const bool refused = largest > 0 && (width > largest || height > largest);
+    driver(target, level, internalformat, refused ? -1 : width, height, border, format, type, pixels);
+}
