@@ -7,7 +7,7 @@ from PIL import Image
 
 from .files import ArtError
 
-MAX_SIDE = 4096
+MAX_SIDE = 2048  # what many phones take at most
 PADDING = 2  # each picture's edge is repeated this far, so that bilinear sampling never reaches a neighbour
 
 

@@ -56,9 +56,14 @@ TEST_F(AssetFiles, EveryMappedNameIsAFrameOrAFile) {
     }
 }
 
-TEST_F(AssetFiles, EveryPictureSoundAndFontDecodes) {
+// Many phones take no texture larger than this on a side, and show a larger one black.
+constexpr int kPhoneTextureSide = 2048;
+
+TEST_F(AssetFiles, EveryPictureSoundAndFontDecodesAndEveryPictureFitsAPhone) {
     for (const std::string& picture : assetsEndingIn({".png", ".jpg"})) {
-        EXPECT_TRUE(Image::decode(files::assetPath(picture))) << picture;
+        const auto image = Image::decode(files::assetPath(picture));
+        ASSERT_TRUE(image) << picture;
+        EXPECT_LE(std::max(image->info.width, image->info.height), kPhoneTextureSide) << picture;
     }
     for (const std::string& sound : assetsEndingIn({".ogg"})) {
         const auto file = engine::OggFile::open(sound);
