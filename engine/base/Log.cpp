@@ -6,6 +6,10 @@
 #include <mutex>
 #include <set>
 
+#ifdef __ANDROID__
+#include <android/log.h>
+#endif
+
 namespace engine {
 namespace {
 
@@ -20,6 +24,17 @@ struct Logger {
 Logger& logger() {
     static auto* instance = new Logger;
     return *instance;
+}
+
+// Where the host has not said otherwise. A phone throws standard error away, but keeps its system log.
+void writeDown([[maybe_unused]] LogLevel level, std::string_view line) {
+#ifdef __ANDROID__
+    const std::string text(line);
+    __android_log_write(level == LogLevel::Error ? ANDROID_LOG_ERROR : ANDROID_LOG_WARN, "dorvane",
+                        text.c_str());
+#else
+    std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
+#endif
 }
 
 }  // namespace
@@ -42,7 +57,7 @@ void log(LogLevel level, std::string_view line) {
     if (logger().sink) {
         logger().sink(level, line);
     } else if (level != LogLevel::Info) {
-        std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
+        writeDown(level, line);
     }
 }
 

@@ -18,7 +18,8 @@ using MessageBoxHandler = std::function<void(const std::string& title, const std
 // printf into a string.
 [[gnu::format(printf, 1, 2)]] std::string format(const char* pattern, ...);
 
-// Safe on any thread. Without a sink, warnings and errors go to standard error and chatter is dropped.
+// Safe on any thread. Without a sink, warnings and errors go to standard error, or on a phone to the system
+// log, and chatter is dropped.
 void log(LogLevel level, std::string_view line);
 void setLogSink(LogSink sink);
 
