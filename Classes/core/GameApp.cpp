@@ -73,9 +73,11 @@ void GameApp::enterBackground() {
     noteDeparture();
     resignActive();
     audio().pauseMusic();
+    audio().pauseOutput();
 }
 
 void GameApp::enterForeground() {
+    audio().resumeOutput();
     if (wantsMusic()) audio().resumeMusic();
     becomeActive();
 }

@@ -24,6 +24,10 @@ public:
     virtual void playEffect(const std::string& /*asset*/) {}
     virtual void stopAllEffects() {}
     virtual void setEffectsVolume(float /*volume*/) {}
+
+    // While the game is in the background the output mixes nothing, and so wakes nobody. What plays waits.
+    virtual void pauseOutput() {}
+    virtual void resumeOutput() {}
 };
 
 // The device in use; silent until a host sets another, and again once it sets null.

@@ -1,5 +1,6 @@
 #include <AL/al.h>
 #include <AL/alc.h>
+#include <AL/alext.h>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -100,6 +101,12 @@ public:
     OpenAlDevice(ALCdevice* device, ALCcontext* context) : device_(device), context_(context) {
         alcMakeContextCurrent(context_);
         alGenSources(kVoices, voices_.data());
+        if (alcIsExtensionPresent(device_, "ALC_SOFT_pause_device") == ALC_TRUE) {
+            pauseDevice_ =
+                reinterpret_cast<LPALCDEVICEPAUSESOFT>(alcGetProcAddress(device_, "alcDevicePauseSOFT"));
+            resumeDevice_ =
+                reinterpret_cast<LPALCDEVICERESUMESOFT>(alcGetProcAddress(device_, "alcDeviceResumeSOFT"));
+        }
     }
     OpenAlDevice(const OpenAlDevice&) = delete;
     OpenAlDevice& operator=(const OpenAlDevice&) = delete;
@@ -147,6 +154,14 @@ public:
         for (const ALuint voice : voices_) alSourcef(voice, AL_GAIN, volume);
     }
 
+    // Without the extension the mixer runs on, as it always did.
+    void pauseOutput() override {
+        if (pauseDevice_ && resumeDevice_) pauseDevice_(device_);
+    }
+    void resumeOutput() override {
+        if (pauseDevice_ && resumeDevice_) resumeDevice_(device_);
+    }
+
 private:
     static constexpr int kVoices = 24;
 
@@ -170,6 +185,8 @@ private:
 
     ALCdevice* device_;
     ALCcontext* context_;
+    LPALCDEVICEPAUSESOFT pauseDevice_ = nullptr;
+    LPALCDEVICERESUMESOFT resumeDevice_ = nullptr;
     std::array<ALuint, kVoices> voices_{};
     std::map<std::string, ALuint> effects_;
     std::unique_ptr<MusicStream> music_;

@@ -47,7 +47,8 @@ TEST_F(GameAppTest, TheBackgroundSavesItsOwnCloseTimeAndTheForegroundRestartsThe
 
     enterForeground();
     EXPECT_FALSE(Director::get().isPaused());
-    EXPECT_THAT(sounds().controls, ElementsAre("stopMusic", "pauseMusic", "resumeMusic", "playMusic"));
+    EXPECT_THAT(sounds().controls, ElementsAre("stopMusic", "pauseMusic", "pauseOutput", "resumeOutput",
+                                               "resumeMusic", "playMusic"));
 
     advanceClock(100);
     shutDown();

@@ -1,5 +1,8 @@
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
 
 #include "engine/audio/Audio.h"
 #include "engine/audio/OggFile.h"
@@ -14,6 +17,24 @@ namespace {
 using testing::ElementsAre;
 using testing::EndsWith;
 
+// What OpenAL's wave driver has written down: interleaved 16-bit samples, mixed in real time.
+struct Recording {
+    std::vector<std::int16_t> samples;
+    int channels = 1;
+    int rate = 0;
+
+    double seconds() const { return rate > 0 ? static_cast<double>(samples.size()) / channels / rate : 0; }
+
+    // Dither alone moves only the lowest bits, which leaves every high byte at 0 or -1.
+    bool heardBetween(double from, double to) const {
+        const auto at = [this](double time) {
+            return samples.begin() +
+                   std::min(samples.size(), static_cast<std::size_t>(time * rate) * channels);
+        };
+        return std::any_of(at(from), at(to), [](std::int16_t sample) { return std::abs(sample) >= 512; });
+    }
+};
+
 class AudioTest : public EngineTest {
 protected:
     AudioTest() { files::setDirectories(DORVANE_ASSETS, path("")); }
@@ -22,32 +43,77 @@ protected:
         return *Dictionary::load("ResourcesMapping.plist").text(key);
     }
 
-    // Plays through OpenAL's recorder until something is heard, or a long time has gone by.
-    bool isHeard(const std::function<void(AudioDevice&)>& play) {
+    // The machine's output, recorded.
+    std::unique_ptr<AudioDevice> openRecorder() {
         write("openal.conf",
               "[general]\ndrivers=wave\nsample-type=int16\n[wave]\nfile=" + path("heard.wav") + "\n");
         setenv("ALSOFT_CONF", path("openal.conf").c_str(), 1);
-        const auto device = openSystemAudio();
+        return openSystemAudio();
+    }
+
+    std::size_t recordedBytes() const { return std::filesystem::file_size(path("heard.wav")); }
+
+    Recording recorded() const {
+        const std::string wave = files::read(path("heard.wav")).value_or("");
+        const auto data = wave.find("data", 12);
+        Recording recording;
+        if (data == std::string::npos || wave.size() < data + 8) return recording;
+        recording.channels = static_cast<unsigned char>(wave[22]);
+        std::memcpy(&recording.rate, &wave[24], sizeof(std::int32_t));
+        recording.samples.resize((wave.size() - data - 8) / 2);
+        std::memcpy(recording.samples.data(), &wave[data + 8], recording.samples.size() * 2);
+        return recording;
+    }
+
+    // Waits until so much is recorded, or a long time has gone by.
+    Recording recordedFor(double seconds) const {
+        Recording recording = recorded();
+        for (int wait = 0; wait < 400 && recording.seconds() < seconds; ++wait) {
+            usleep(50'000);
+            recording = recorded();
+        }
+        return recording;
+    }
+
+    // Plays through the recorder until something is heard, or a long time has gone by.
+    bool isHeard(const std::function<void(AudioDevice&)>& play) {
+        const auto device = openRecorder();
         play(*device);
         for (int wait = 0; wait < 400; ++wait) {
-            constexpr std::size_t kHeader = 100;
-            const std::string wave = files::read(path("heard.wav")).value_or("");
-            // Dither alone moves only the lowest bits, which leaves every high byte at 0 or -1.
-            for (std::size_t high = kHeader + 1; high < wave.size(); high += 2) {
-                if (static_cast<signed char>(wave[high]) > 1) return true;
-            }
+            const Recording recording = recorded();
+            if (recording.heardBetween(0, recording.seconds())) return true;
             usleep(50'000);
         }
         return false;
     }
 };
 
-TEST_F(AudioTest, MusicIsHeard) {
-    EXPECT_TRUE(isHeard([](AudioDevice& device) {
-        device.playMusic(sound("sound_back"));
-        device.pauseMusic();
-        device.resumeMusic();
-    }));
+// The first buffers are queued at once and last a little under a second; the rest must be fed.
+TEST_F(AudioTest, MusicPlaysOnLongAfterItsFirstBuffersAndStopsWhenAsked) {
+    const auto device = openRecorder();
+    device->playMusic(sound("sound_back"));
+    device->pauseMusic();
+    device->resumeMusic();
+    const double stopped = 2.5;
+    ASSERT_TRUE(recordedFor(stopped).heardBetween(1.5, stopped));
+    device->stopMusic();
+    const double now = recorded().seconds();
+    EXPECT_FALSE(recordedFor(now + 1).heardBetween(now + 0.2, now + 1));
+}
+
+// Once resumed, the wave driver writes over what it wrote before, so only a growing file shows it.
+TEST_F(AudioTest, APausedOutputMixesNothingAndGoesOnWhenResumed) {
+    const auto device = openRecorder();
+    device->playMusic(sound("sound_back"));
+    ASSERT_TRUE(recordedFor(0.5).heardBetween(0, 0.5));
+    device->pauseOutput();
+    usleep(100'000);  // the period that was being mixed
+    const std::size_t paused = recordedBytes();
+    usleep(500'000);
+    EXPECT_EQ(recordedBytes(), paused);
+    device->resumeOutput();
+    for (int wait = 0; wait < 400 && recordedBytes() <= paused; ++wait) usleep(50'000);
+    EXPECT_GT(recordedBytes(), paused);
 }
 
 TEST_F(AudioTest, MoreEffectsThanVoicesAreHeardAndAMissingOneIsNamed) {

@@ -62,6 +62,8 @@ public:
     void pauseMusic() override { control("pauseMusic", false); }
     void resumeMusic() override { controls.emplace_back("resumeMusic"); }
     void stopMusic() override { control("stopMusic", false); }
+    void pauseOutput() override { controls.emplace_back("pauseOutput"); }
+    void resumeOutput() override { controls.emplace_back("resumeOutput"); }
 
     Calls preloaded;
     Calls effects;   // file names without their ending, such as "sound_button"
