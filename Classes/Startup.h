@@ -7,7 +7,7 @@
 namespace dorvane::startup {
 
 // The first report starts the game; the host has set the two directories and, unless it runs headless, a
-// renderer and an audio device. A later report means that the GL context was recreated. The host must
+// renderer and an audio device. A later report brings a new size, and perhaps a new GL context. The host must
 // outlive the game.
 void surfaceReady(HostActivity& host, int width, int height);
 
