@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <span>
 
 #include "engine/audio/Audio.h"
 #include "engine/audio/OggFile.h"
@@ -28,10 +29,10 @@ struct Recording {
     // Dither alone moves only the lowest bits, which leaves every high byte at 0 or -1.
     bool heardBetween(double from, double to) const {
         const auto at = [this](double time) {
-            return samples.begin() +
-                   std::min(samples.size(), static_cast<std::size_t>(time * rate) * channels);
+            return std::min(samples.size(), static_cast<std::size_t>(time * rate) * channels);
         };
-        return std::any_of(at(from), at(to), [](std::int16_t sample) { return std::abs(sample) >= 512; });
+        const auto part = std::span(samples).first(at(to)).subspan(std::min(at(from), at(to)));
+        return std::ranges::any_of(part, [](std::int16_t sample) { return std::abs(sample) >= 512; });
     }
 };
 
