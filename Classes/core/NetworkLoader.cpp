@@ -74,14 +74,28 @@ bool configure(CURL* request, const std::string& url, Receiver& receiver) {
            curl_easy_setopt(request, CURLOPT_URL, url.c_str()) == CURLE_OK;
 }
 
+// While it lives, a stop wakes the driver of a transfer from its wait.
+class WakeOnStop {
+public:
+    WakeOnStop(const StopFlag& stop, CURLM* driver) : stop_(stop) {
+        stop_.setWake([driver] { curl_multi_wakeup(driver); });
+    }
+    ~WakeOnStop() { stop_.setWake({}); }
+    WakeOnStop(const WakeOnStop&) = delete;
+    WakeOnStop& operator=(const WakeOnStop&) = delete;
+
+private:
+    const StopFlag& stop_;
+};
+
 // Like curl_easy_perform, but a stop wakes it at once.
-bool perform(CURL* request, const std::stop_token& stop) {
+bool perform(CURL* request, const StopFlag& stop) {
     const std::unique_ptr<CURLM, decltype(&curl_multi_cleanup)> driver(curl_multi_init(), curl_multi_cleanup);
     if (!driver || curl_multi_add_handle(driver.get(), request) != CURLM_OK) return false;
-    const std::stop_callback wake(stop, [&driver] { curl_multi_wakeup(driver.get()); });
+    const WakeOnStop wake(stop, driver.get());
 
     int running = 0;
-    while (!stop.stop_requested() && curl_multi_perform(driver.get(), &running) == CURLM_OK && running > 0) {
+    while (!stop.isRaised() && curl_multi_perform(driver.get(), &running) == CURLM_OK && running > 0) {
         if (curl_multi_poll(driver.get(), nullptr, 0, kPollMilliseconds, nullptr) != CURLM_OK) break;
     }
     int waiting = 0;
@@ -93,7 +107,7 @@ bool perform(CURL* request, const std::stop_token& stop) {
 }
 
 // Answers the HTTP status, or nothing when the transfer failed.
-std::optional<long> get(const std::string& url, Receiver receiver, const std::stop_token& stop) {
+std::optional<long> get(const std::string& url, Receiver receiver, const StopFlag& stop) {
     initialiseCurl();
     const std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> request(curl_easy_init(), curl_easy_cleanup);
     if (!request || !configure(request.get(), url, receiver) || !perform(request.get(), stop))
@@ -103,7 +117,7 @@ std::optional<long> get(const std::string& url, Receiver receiver, const std::st
     return status;
 }
 
-JsonTree fetchJson(const std::string& url, const std::stop_token& stop) {
+JsonTree fetchJson(const std::string& url, const StopFlag& stop) {
     std::string text;
     const std::optional<long> status = get(url, {writer, &text, NetworkLoader::kDocumentLimit}, stop);
     return status >= kHttpOk && status < kHttpFirstRedirect ? parseJson(text) : nullptr;
@@ -127,8 +141,20 @@ JsonTree parseJson(const std::string& text) {
     return JsonTree(cJSON_Parse(text.c_str()));
 }
 
+void StopFlag::raise() {
+    const std::scoped_lock lock(mutex_);
+    raised_ = true;
+    if (wake_) wake_();
+}
+
+void StopFlag::setWake(std::function<void()> wake) const {
+    const std::scoped_lock lock(mutex_);
+    wake_ = std::move(wake);
+}
+
 NetworkLoader::~NetworkLoader() {
     startedLoaders().erase(this);
+    breakOff();
 }
 
 std::unique_ptr<NetworkLoader> NetworkLoader::start(Job job) {
@@ -139,8 +165,7 @@ std::unique_ptr<NetworkLoader> NetworkLoader::start(Job job) {
 
     auto loader = std::make_unique<NetworkLoader>();
     try {
-        loader->thread_ = std::jthread(
-            [&self = *loader, job = std::move(job)](const std::stop_token& stop) { job(self, stop); });
+        loader->thread_ = std::thread([&self = *loader, job = std::move(job)] { job(self, self.stop_); });
     } catch (const std::system_error&) {
         return nullptr;
     }
@@ -149,10 +174,12 @@ std::unique_ptr<NetworkLoader> NetworkLoader::start(Job job) {
 }
 
 void NetworkLoader::breakOffAll() {
-    for (NetworkLoader* loader : startedLoaders()) {
-        loader->thread_.request_stop();
-        loader->join();
-    }
+    for (NetworkLoader* loader : startedLoaders()) loader->breakOff();
+}
+
+void NetworkLoader::breakOff() {
+    stop_.raise();
+    join();
 }
 
 void NetworkLoader::join() {
@@ -193,7 +220,7 @@ bool NetworkLoader::getResultDownload() {
 }
 
 bool NetworkLoader::downloadFileSynchronous(const std::string& url, const std::string& path,
-                                            const std::stop_token& stop) {
+                                            const StopFlag& stop) {
     disk::Draft draft(path);
     std::ofstream file(draft.path(), std::ios::binary);
     if (!file) {
@@ -207,7 +234,7 @@ bool NetworkLoader::downloadFileSynchronous(const std::string& url, const std::s
         return false;
     }
     const bool arrived = status && file && draft.commit();
-    if (!arrived && !stop.stop_requested()) std::printf("!!! Failed to download: %s\n", url.c_str());
+    if (!arrived && !stop.isRaised()) std::printf("!!! Failed to download: %s\n", url.c_str());
     return arrived;
 }
 

@@ -3,11 +3,12 @@
 // and destroying a loader breaks its job off at once.
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <cstddef>
 #include <functional>
 #include <memory>
-#include <stop_token>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -23,6 +24,22 @@ using JsonTree = std::unique_ptr<cJSON, JsonDeleter>;
 
 // Null when the text is no JSON. Safe on any thread.
 JsonTree parseJson(const std::string& text);
+
+// Tells a loader's job to break off. A transfer in progress hears of it at once, not at its next poll.
+class StopFlag {
+public:
+    bool isRaised() const { return raised_; }
+    // Safe on any thread.
+    void raise();
+    // From now on, raising the flag also calls `wake` on the raising thread; an empty one ends that. Once
+    // this returns, no earlier `wake` is running any more.
+    void setWake(std::function<void()> wake) const;
+
+private:
+    std::atomic<bool> raised_ = false;
+    mutable std::mutex mutex_;
+    mutable std::function<void()> wake_;
+};
 
 class NetworkLoader {
 public:
@@ -58,7 +75,7 @@ public:
 
     // On the calling thread. The file appears whole or not at all.
     static bool downloadFileSynchronous(const std::string& url, const std::string& path,
-                                        const std::stop_token& stop = {});
+                                        const StopFlag& stop = {});
     // Null when the fetch or the parse failed.
     static std::unique_ptr<NetworkLoader> loadJSONSynchronous(const std::string& url);
     const cJSON* getResultJSONSynchronous() const { return result_.get(); }
@@ -66,14 +83,16 @@ public:
     void freeResultJSON() { result_.reset(); }
 
 private:
-    using Job = std::function<void(NetworkLoader&, const std::stop_token&)>;
+    using Job = std::function<void(NetworkLoader&, const StopFlag&)>;
 
     static std::unique_ptr<NetworkLoader> start(Job job);
     static void breakOffAll();
+    void breakOff();
     void join();
 
     JsonTree result_;
-    std::jthread thread_;  // last, so that it ends before the result does
+    StopFlag stop_;
+    std::thread thread_;  // last, so that it ends before the flag and the result do
 };
 
 }  // namespace dorvane

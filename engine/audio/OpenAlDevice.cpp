@@ -39,12 +39,17 @@ public:
         setVolume(volume);
         for (const ALuint buffer : buffers_) queue(buffer);
         alSourcePlay(source_);
-        feeder_ = std::jthread([this](const std::stop_token& stop) { feed(stop); });
+        feeder_ = std::thread([this] { feed(); });
     }
     MusicStream(const MusicStream&) = delete;
     MusicStream& operator=(const MusicStream&) = delete;
     ~MusicStream() {
-        feeder_ = {};
+        {
+            const std::lock_guard lock(mutex_);
+            stopping_ = true;
+        }
+        wake_.notify_one();
+        feeder_.join();
         alDeleteSources(1, &source_);
         alDeleteBuffers(kBuffers, buffers_.data());
     }
@@ -80,10 +85,9 @@ private:
         if (sourceValue(source_, AL_SOURCE_STATE) != AL_PLAYING) alSourcePlay(source_);
     }
 
-    void feed(const std::stop_token& stop) {
+    void feed() {
         std::unique_lock lock(mutex_);
-        std::condition_variable_any sleeper;
-        while (!sleeper.wait_for(lock, stop, kFeedInterval, [&] { return stop.stop_requested(); })) {
+        while (!wake_.wait_for(lock, kFeedInterval, [this] { return stopping_; })) {
             if (!paused_) keepPlaying();
         }
     }
@@ -93,7 +97,9 @@ private:
     std::array<ALuint, kBuffers> buffers_{};
     std::mutex mutex_;
     bool paused_ = false;
-    std::jthread feeder_;
+    bool stopping_ = false;
+    std::condition_variable wake_;
+    std::thread feeder_;
 };
 
 class OpenAlDevice final : public AudioDevice {
