@@ -4,12 +4,12 @@
 
 namespace dorvane {
 
-static_assert(sizeof(std::time_t) >= 8, "time stamps must outlast the year 2038");
-
 DateTime::DateTime() : DateTime(wallclock::now()) {}
 
-DateTime::DateTime(std::time_t moment) : time(moment) {
-    if (localtime_r(&time, &local) == nullptr) local = {};
+DateTime::DateTime(TimeStamp moment) : time(moment) {
+    // A C library whose time_t has 32 bits knows no calendar beyond 2038.
+    const auto known = static_cast<std::time_t>(moment);
+    if (known != moment || localtime_r(&known, &local) == nullptr) local = {};
 }
 
 DateTime::DateTime(const std::tm& localTime) : local(localTime) {

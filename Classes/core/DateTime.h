@@ -1,9 +1,14 @@
 // A moment together with its local calendar date and time of day.
 #pragma once
 
+#include <cstdint>
 #include <ctime>
 
 namespace dorvane {
+
+// Seconds since the epoch, in 64 bits whatever the C library's time_t has: on a 32-bit phone that runs out in
+// 2038, and a save may hold any moment up to the year 9999.
+using TimeStamp = std::int64_t;
 
 struct DateTime {
     static constexpr int kSecondsPerMinute = 60;
@@ -11,11 +16,11 @@ struct DateTime {
 
     // Now, by the wall clock.
     DateTime();
-    explicit DateTime(std::time_t moment);
+    explicit DateTime(TimeStamp moment);
     // Fields out of their range carry over: 32 January becomes 1 February.
     explicit DateTime(const std::tm& localTime);
 
-    std::time_t time = 0;  // seconds since the epoch
+    TimeStamp time = 0;
     std::tm local{};
 };
 

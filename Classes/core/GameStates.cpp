@@ -18,7 +18,7 @@ struct FlagAsNumber {
     bool& flag;
 };
 struct TimeAsInteger {
-    std::time_t& time;
+    TimeStamp& time;
 };
 struct WriteOnly {
     float value;
@@ -37,9 +37,9 @@ public:
     void operator()(const std::string& key, float& value) const {
         value = static_cast<float>(numberWithin(key, std::numeric_limits<float>::max()));
     }
-    void operator()(const std::string& key, std::time_t& time) const {
+    void operator()(const std::string& key, TimeStamp& time) const {
         constexpr double kEndOfYear9999 = 253402300799;
-        time = static_cast<std::time_t>(numberWithin(key, kEndOfYear9999));
+        time = static_cast<TimeStamp>(numberWithin(key, kEndOfYear9999));
     }
     template <class Code, class = std::enable_if_t<std::is_enum_v<Code>>>
     void operator()(const std::string& key, Code& code) const {
@@ -71,7 +71,7 @@ public:
         store_.setBoolForKey(key, value);
     }
     void operator()(const std::string& key, float value) const { store_.setFloatForKey(key, value); }
-    void operator()(const std::string& key, std::time_t time) const {
+    void operator()(const std::string& key, TimeStamp time) const {
         store_.setDoubleForKey(key, static_cast<double>(time));
     }
     void operator()(const std::string& key, FlagAsNumber value) const {

@@ -3,10 +3,10 @@
 #pragma once
 
 #include <array>
-#include <ctime>
 #include <deque>
 
 #include "Classes/core/AchievementManager.h"
+#include "Classes/core/DateTime.h"
 #include "Classes/core/MissionManager.h"
 #include "Classes/core/Property.h"
 
@@ -72,16 +72,16 @@ public:
     DORVANE_PROPERTY(int, SkateNum);
     DORVANE_PROPERTY(int, Richest);
 
-    DORVANE_PROPERTY(bool, RateIsShow);            // the player has accepted the rate prompt
-    DORVANE_PROPERTY(std::time_t, LastBonusTime);  // of the daily prize wheel
-    DORVANE_PROPERTY(std::time_t, CloseTime);
+    DORVANE_PROPERTY(bool, RateIsShow);          // the player has accepted the rate prompt
+    DORVANE_PROPERTY(TimeStamp, LastBonusTime);  // of the daily prize wheel
+    DORVANE_PROPERTY(TimeStamp, CloseTime);
 
     // The daily mission.
     DORVANE_PROPERTY(MISSION_CODES, CurMission);
     DORVANE_PROPERTY(MISSION_STATES, MissionState);
-    DORVANE_PROPERTY(std::time_t, MissionAcceptTime);
-    DORVANE_PROPERTY(std::time_t, MissionSubmitTime);
-    DORVANE_PROPERTY(std::time_t, MissionResetTime);
+    DORVANE_PROPERTY(TimeStamp, MissionAcceptTime);
+    DORVANE_PROPERTY(TimeStamp, MissionSubmitTime);
+    DORVANE_PROPERTY(TimeStamp, MissionResetTime);
     DORVANE_PROPERTY(int, MissionCurNum);
     DORVANE_PROPERTY(int, MissionTagNum);
 

@@ -114,11 +114,11 @@ void MissionManager::resetDailyMission() {
     states().FlushGameData();
 }
 
-void MissionManager::checkIsMissionReset(std::time_t resetTime) {
+void MissionManager::checkIsMissionReset(TimeStamp resetTime) {
     if (resetTime < DateTime().time) resetDailyMission();
 }
 
-std::time_t MissionManager::getNextDayResetTime() {
+TimeStamp MissionManager::getNextDayResetTime() {
     std::tm reset = DateTime().local;
     if (reset.tm_hour >= kResetHour) ++reset.tm_mday;
     reset.tm_hour = kResetHour;

@@ -2,9 +2,10 @@
 // rules; where the player stands is kept in GameStates.
 #pragma once
 
-#include <ctime>
 #include <string>
 #include <string_view>
+
+#include "Classes/core/DateTime.h"
 
 namespace dorvane {
 
@@ -64,8 +65,8 @@ public:
     // Offers a new mission, unless a reached one waits to be handed in, and saves.
     static void resetDailyMission();
     // Resets once that time has passed.
-    static void checkIsMissionReset(std::time_t resetTime);
-    static std::time_t getNextDayResetTime();
+    static void checkIsMissionReset(TimeStamp resetTime);
+    static TimeStamp getNextDayResetTime();
 };
 
 }  // namespace dorvane

@@ -16,7 +16,7 @@ namespace dorvane {
 namespace {
 
 constexpr const char* kCacheName = "json.text";
-constexpr std::time_t kCacheSeconds = std::time_t{48} * 60 * 60;
+constexpr TimeStamp kCacheSeconds = TimeStamp{48} * 60 * 60;
 // Indentation can blow a deeply nested document up a thousandfold; such a one is not cached.
 constexpr std::size_t kCacheLimit = 4 * NetworkLoader::kDocumentLimit;
 constexpr float kPollSeconds = 0.1F;
@@ -71,7 +71,7 @@ std::optional<std::string> printed(const cJSON* tree) {
 }
 
 // Nothing for a file that is missing or empty.
-std::optional<std::time_t> lastWritten(const std::string& path) {
+std::optional<TimeStamp> lastWritten(const std::string& path) {
     struct stat status {};
     if (stat(path.c_str(), &status) != 0 || status.st_size == 0) return std::nullopt;
     return status.st_mtime;
@@ -159,7 +159,7 @@ bool RecommendInfo::isExistFile(const std::string& path) {
 
 bool RecommendInfo::isNeedUpdateJSONDataFile() {
     const std::string path = localPath(kCacheName);
-    const std::optional<std::time_t> written = lastWritten(path);
+    const std::optional<TimeStamp> written = lastWritten(path);
     if (!written) return false;
     // A stale file that will not go away is better than none.
     return wallclock::now() - *written <= kCacheSeconds || !disk::remove(path);

@@ -13,7 +13,7 @@ Source& currentSource() {
 
 }  // namespace
 
-std::time_t now() {
+TimeStamp now() {
     return currentSource() ? currentSource()() : std::time(nullptr);
 }
 

@@ -2,14 +2,15 @@
 // and the seed of the random generator all follow it, so whoever replaces it can replay a game or skip a day.
 #pragma once
 
-#include <ctime>
 #include <functional>
+
+#include "Classes/core/DateTime.h"
 
 namespace dorvane::wallclock {
 
-using Source = std::function<std::time_t()>;
+using Source = std::function<TimeStamp()>;
 
-std::time_t now();
+TimeStamp now();
 
 // An empty source gives the system's clock back.
 void setSource(Source source);

@@ -9,7 +9,7 @@
 namespace dorvane {
 namespace {
 
-bool isToday(std::time_t moment) {
+bool isToday(TimeStamp moment) {
     const std::tm then = DateTime(moment).local;
     const std::tm now = DateTime().local;
     return then.tm_year == now.tm_year && then.tm_yday == now.tm_yday;

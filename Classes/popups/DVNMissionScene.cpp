@@ -84,7 +84,7 @@ void DVNMissionScene::showCurrentMission() {
 }
 
 void DVNMissionScene::updateCountdown() {
-    const std::time_t resetTime = states().getMissionResetTime();
+    const TimeStamp resetTime = states().getMissionResetTime();
     const auto left = static_cast<std::int32_t>(resetTime - DateTime().time);
     lblCountdown_->setText(format("%02d:%02d:%02d", left / DateTime::kSecondsPerHour,
                                   left % DateTime::kSecondsPerHour / DateTime::kSecondsPerMinute,

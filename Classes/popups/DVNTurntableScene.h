@@ -3,10 +3,10 @@
 // but the backdrop sits in a container at the centre of the screen and is placed from there.
 #pragma once
 
-#include <ctime>
 #include <optional>
 #include <vector>
 
+#include "Classes/core/DateTime.h"
 #include "Classes/popups/TurntableItem.h"
 #include "Classes/popups/Ui.h"
 #include "Classes/popups/WheelSpin.h"
@@ -53,7 +53,7 @@ private:
     TurntableItem* chosenItem_ = nullptr;
     std::optional<WheelSpin> spin_;
     Timer spinTimer_;
-    std::time_t wonAt_ = 0;  // when the prize reached the centre
+    TimeStamp wonAt_ = 0;  // when the prize reached the centre
     bool offerTaken_ = false;
 };
 
