@@ -16,6 +16,7 @@ std::size_t startOfName(const std::string& path) {
     return slash == std::string::npos ? 0 : slash + 1;
 }
 
+#if DORVANE_HAVE_RENAMEAT2
 // As atomic as a rename over the old file. But that makes some file systems write to the disk there and then,
 // and a flush, which replaces one file ten times before it syncs, would not fit into a frame.
 bool swapIn(const std::string& draft, const std::string& path, const std::string& keepOldAs) {
@@ -25,6 +26,12 @@ bool swapIn(const std::string& draft, const std::string& path, const std::string
     if (keepOldAs.empty() || !rename(draft, keepOldAs)) remove(draft);
     return true;
 }
+#else
+// This C library cannot swap two names, so the draft is renamed over the old file.
+bool swapIn(const std::string& /*draft*/, const std::string& /*path*/, const std::string& /*keepOldAs*/) {
+    return false;
+}
+#endif
 
 // Answers whether the path could be opened and `use` succeeded with its descriptor.
 template <class Use>

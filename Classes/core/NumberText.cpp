@@ -5,6 +5,8 @@
 #include <clocale>
 #include <cstdlib>
 #include <limits>
+#include <locale>
+#include <sstream>
 
 namespace dorvane {
 
@@ -13,8 +15,17 @@ std::int64_t parseInteger(const std::string& text) {
 }
 
 double parseDouble(const std::string& text) {
+#if DORVANE_HAVE_STRTOD_L
     static const locale_t plain = newlocale(LC_ALL_MASK, "C", nullptr);
     return strtod_l(text.c_str(), nullptr, plain);
+#else
+    // It reads no "inf" or "nan", which the game never writes, and a number out of range becomes the largest.
+    std::istringstream stream(text);
+    stream.imbue(std::locale::classic());
+    double value = 0;
+    stream >> value;
+    return value;
+#endif
 }
 
 std::string formatDouble(double value) {
