@@ -1,5 +1,8 @@
-// libdorvane.so in a real Java VM under -Xcheck:jni, driven by the scripts of common/TestHost.java.
+// libdorvane.so in a real Java VM under -Xcheck:jni, driven by the scripts of common/TestHost.java. The
+// environment variable DORVANE_LIBRARY names another build of the library to test, such as one for a phone's
+// compiler and C++ library.
 #include <cstdio>
+#include <cstdlib>
 
 #include "tests/support/GameTest.h"
 
@@ -29,6 +32,11 @@ Lines run(const std::string& command) {
     return lines;
 }
 
+std::string library() {
+    const char* other = std::getenv("DORVANE_LIBRARY");
+    return other != nullptr && *other != '\0' ? other : DORVANE_LIBRARY;
+}
+
 class JniTest : public JourneyTest {
 protected:
     // `kind` is the folder of the DorvaneAnd to use.
@@ -39,9 +47,8 @@ protected:
                           "-XX:-UsePerfData -cp '" DORVANE_JARS "/" +
                           kind +
                           "_host.jar' "
-                          "com.qintorra.games.dorvane.TestHost '" DORVANE_LIBRARY "' '" DORVANE_TEST_NATIVES
-                          "' "
-                          "'paths," DORVANE_ASSETS "," +
+                          "com.qintorra.games.dorvane.TestHost '" +
+                          library() + "' '" DORVANE_TEST_NATIVES "' 'paths," DORVANE_ASSETS "," +
                           directory().path() + "' " + script);
         EXPECT_THAT(lines,
                     Each(Not(ContainsRegex("WARNING|FATAL|Exception|Assert error|missing or broken"))));
@@ -59,12 +66,12 @@ protected:
 TEST_F(JniTest, TheLibraryExportsItsTenEntriesAndNeedsNoSdl) {
     const std::string host = "Java_com_qintorra_games_dorvane_DorvaneAnd_native";
     const std::string renderer = "Java_com_qintorra_games_dorvane_DorvaneRenderer_native";
-    EXPECT_THAT(run("nm -D --defined-only --format=just-symbols '" DORVANE_LIBRARY "'"),
+    EXPECT_THAT(run("nm -D --defined-only --format=just-symbols '" + library() + "'"),
                 testing::UnorderedElementsAre("JNI_OnLoad", host + "PaySuccess", host + "WapGoodsItemNumber",
                                               renderer + "SetPaths", renderer + "SurfaceReady",
                                               renderer + "DrawFrame", renderer + "Touch",
                                               renderer + "BackKey", renderer + "Pause", renderer + "Resume"));
-    EXPECT_THAT(run("readelf -d '" DORVANE_LIBRARY "'"), Each(Not(ContainsRegex("NEEDED.*(SDL|jvm)"))));
+    EXPECT_THAT(run("readelf -d '" + library() + "'"), Each(Not(ContainsRegex("NEEDED.*(SDL|jvm)"))));
 }
 
 TEST_F(JniTest, AllNineMethodsAreReached) {
