@@ -4,7 +4,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <utility>
 
@@ -45,6 +47,11 @@ bool withOpened(const std::string& path, Use use) {
 
 }  // namespace
 
+SystemCalls& systemCalls() {
+    static SystemCalls calls{::read, ::fsync};
+    return calls;
+}
+
 std::string lastComponent(const std::string& path) {
     return path.substr(startOfName(path));
 }
@@ -65,8 +72,32 @@ bool exists(const std::string& path) {
 bool isReadable(const std::string& path) {
     return withOpened(path, [](int file) {
         char first = 0;
-        return read(file, &first, 1) >= 0;
+        return systemCalls().read(file, &first, 1) >= 0;
     });
+}
+
+Contents readAll(const std::string& path) {
+    const int file = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (file < 0) {
+        const bool missing = errno == ENOENT || errno == ENOTDIR;
+        return {missing ? Contents::Outcome::Missing : Contents::Outcome::Unreadable, {}, lastFailure()};
+    }
+    Contents contents{Contents::Outcome::Read, {}, {}};
+    char block[16384];
+    for (ssize_t got = 1; got != 0;) {
+        got = systemCalls().read(file, block, sizeof block);
+        if (got > 0) contents.bytes.append(block, static_cast<std::size_t>(got));
+        if (got < 0 && errno != EINTR) {
+            contents = {Contents::Outcome::Unreadable, {}, lastFailure()};
+            break;
+        }
+    }
+    close(file);
+    return contents;
+}
+
+std::string lastFailure() {
+    return std::strerror(errno);
 }
 
 bool rename(const std::string& from, const std::string& to) {
@@ -78,10 +109,12 @@ bool remove(const std::string& path) {
 }
 
 bool sync(const std::string& path) {
-    const auto reachesDisk = [](int file) { return fsync(file) == 0; };
-    if (!withOpened(path, reachesDisk)) return false;
-    withOpened(beside(path, "."), reachesDisk);  // not every file system can, and those have no need to
-    return true;
+    return withOpened(path, [](int file) { return systemCalls().fsync(file) == 0; });
+}
+
+void syncDirectory(const std::string& directory) {
+    // Not every file system can, and those have no need to.
+    withOpened(directory, [](int file) { return systemCalls().fsync(file) == 0; });
 }
 
 Draft::Draft(std::string path, std::string draftPath)

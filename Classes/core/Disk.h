@@ -1,10 +1,21 @@
 // The few things that saves and downloads do with files. None of them throws.
 #pragma once
 
+#include <sys/types.h>
+
+#include <cstddef>
 #include <string>
 #include <string_view>
 
 namespace dorvane::disk {
+
+// The system calls that decide whether a save is read whole and made safe. Tests put failing or counting ones
+// in their place, to be a disk that fails.
+struct SystemCalls {
+    ssize_t (*read)(int file, void* into, std::size_t size);
+    int (*fsync)(int file);
+};
+SystemCalls& systemCalls();
 
 // What follows the last "/" of a path or an address; all of it when there is none.
 std::string lastComponent(const std::string& path);
@@ -18,11 +29,25 @@ std::string hidden(const std::string& path, const std::string& ending);
 bool exists(const std::string& path);
 // Whether the file can be opened and read from right now.
 bool isReadable(const std::string& path);
+
+// A whole file. Only bytes that were all read may be taken for what the file holds.
+struct Contents {
+    enum class Outcome { Read, Missing, Unreadable };
+    Outcome outcome;
+    std::string bytes;
+    std::string failure;  // the system's reason, when it is unreadable
+};
+Contents readAll(const std::string& path);
+
+// The system's reason for the failure that has just happened.
+std::string lastFailure();
 bool rename(const std::string& from, const std::string& to);
 // Answers whether the file was there and is gone. Never a directory.
 bool remove(const std::string& path);
-// Waits until the file and its name would survive a loss of power. Answers whether they would.
+// Waits until the file's content would survive a loss of power. Answers whether it would.
 bool sync(const std::string& path);
+// The same for the names in a directory, which a rename or a new file changes.
+void syncDirectory(const std::string& directory);
 
 // A file that is written under a hidden name and takes its real one only when it is complete. Whoever reads
 // the real name, even after a crash or on a full disk, finds the old file or the new one, never a part.

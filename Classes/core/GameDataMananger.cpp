@@ -8,12 +8,15 @@
 #include "Classes/core/Disk.h"
 #include "Classes/core/GameApp.h"
 #include "Classes/core/NumberText.h"
+#include "Classes/core/Prelude.h"
 #include "engine/base/Files.h"
+#include "engine/base/Log.h"
 
 namespace dorvane {
 namespace {
 
 constexpr std::string_view kEnding = ".xml";
+constexpr const char* kUnreadEnding = ".unread";
 constexpr int kVersionParts = 3;
 
 std::string fileName(const std::string& version, std::int64_t generation) {
@@ -65,15 +68,24 @@ GameDataMananger::~GameDataMananger() {
 }
 
 bool GameDataMananger::openDataFile() {
-    createDataFile(slots_, directory_);
+    if (const std::optional<std::string> failure = createDataFile(slots_, directory_)) {
+        unlisted_ = SaveFailure{directory_, "could not be listed at start (" + *failure + ")"};
+        log(LogLevel::Warning, "the saves in " + directory_ + " " + unlisted_->reason +
+                                   ": this run plays a new game and saves nothing");
+        return false;
+    }
     // Useless files may fill every slot, so nothing beyond the slots is given up until one has loaded.
     while (!openFirstSoundSlot()) {
         if (foundNames_.empty()) {
             openedSlot_ = 0;
-            return document_.openFileWithAppID(pathOf(firstFree(slots_[0])), password_, /*create=*/true);
+            const bool created =
+                document_.openFileWithAppID(pathOf(firstFree(slots_[0])), password_, /*create=*/true);
+            reportUnreadable("a new game");
+            return created;
         }
         takeSlots(slots_);
     }
+    reportUnreadable("from " + slots_[openedSlot_]);
     for (const std::string& name : foundNames_) disk::remove(pathOf(name));
     for (const std::string& name : slots_) GameDataOperate::dropSpare(pathOf(name));
     return true;
@@ -87,27 +99,39 @@ bool GameDataMananger::openFirstSoundSlot() {
 }
 
 bool GameDataMananger::openSlot(const std::string& path) {
-    // Asked before and after, because the trouble may begin or end in between.
-    const bool wasReadable = isFileExist(path);
-    if (document_.openFileWithAppID(path, password_, /*create=*/false)) return true;
-    if (!disk::exists(path) || isDirectory(path)) return false;
-    if (!wasReadable || !isFileExist(path)) {
-        unreadPaths_.push_back(path);
-        return false;
+    if (isDirectory(path)) return false;
+    switch (document_.openSave(path, password_)) {
+        case GameDataOperate::Opened::Loaded:
+            return true;
+        case GameDataOperate::Opened::Damaged:
+            disk::remove(path);
+            return false;
+        case GameDataOperate::Opened::Unreadable:
+            unreadable_.push_back(document_.failure());
+            return false;
+        case GameDataOperate::Opened::Missing:
+            break;
     }
-    if (GameDataOperate::restoreSpare(path)) return openSlot(path);
-    disk::remove(path);
     return false;
 }
 
-void GameDataMananger::createDataFile(_datafile& slots, const std::string& directory) {
-    findAllFiles(directory);
-    sortFoundNames();
-    takeSlots(slots);
+// Says which game is played instead, and where the unreadable save will be.
+void GameDataMananger::reportUnreadable(const std::string& instead) const {
+    for (const SaveFailure& failure : unreadable_) {
+        log(LogLevel::Warning, "the save " + failure.path + " cannot be read (" + failure.reason +
+                                   "): this run plays " + instead + ", and keeps that save as " +
+                                   disk::lastComponent(disk::hidden(failure.path, kUnreadEnding)));
+    }
 }
 
-bool GameDataMananger::findAllFiles(const std::string& directory) {
-    bool searched = true;
+std::optional<std::string> GameDataMananger::createDataFile(_datafile& slots, const std::string& directory) {
+    std::optional<std::string> failure = findAllFiles(directory);
+    sortFoundNames();
+    takeSlots(slots);
+    return failure;
+}
+
+std::optional<std::string> GameDataMananger::findAllFiles(const std::string& directory) {
     std::error_code error;
     for (std::filesystem::directory_iterator entry(directory, error), end; !error && entry != end;
          entry.increment(error)) {
@@ -115,7 +139,7 @@ bool GameDataMananger::findAllFiles(const std::string& directory) {
         if (name.starts_with('.')) continue;
         if (isDirectory(entry->path())) {
             // On past a locked one, or the saves that are listed after it would be missed.
-            searched = findAllFiles(entry->path()) && searched;
+            findAllFiles(entry->path());
             continue;
         }
         std::puts(entry->path().c_str());
@@ -123,7 +147,7 @@ bool GameDataMananger::findAllFiles(const std::string& directory) {
         const bool known = std::ranges::find(foundNames_, name) != foundNames_.end();
         if (!known && name.find("GameData") != std::string::npos) foundNames_.push_back(name);
     }
-    return searched && !error;
+    return error ? std::optional(error.message()) : std::nullopt;
 }
 
 // An odd name can rank alike with two that differ from each other, which defeats the usual sorts. So each
@@ -159,31 +183,55 @@ std::string GameDataMananger::firstFree(std::string name) const {
 }
 
 bool GameDataMananger::saveDataFile() {
+    if (unlisted_) {
+        unsaved_ = unlisted_;
+        return false;
+    }
     if (openedSlot_ <= 1) document_.flush();
     // Until the newest file is safe, no older one is given up.
-    if (!document_.saveFileTo(pathOf(newest_))) return false;
+    if (!document_.saveFileTo(pathOf(newest_))) {
+        unsaved_ = document_.failure();
+        return false;
+    }
+    unsaved_.reset();
     keepOlderGenerations();
     return true;
 }
 
+bool GameDataMananger::sync() {
+    if (!unsaved_ && !document_.sync()) unsaved_ = document_.failure();
+    if (unsaved_)
+        log(LogLevel::Warning, "the game could not be saved to " + unsaved_->path + ": " + unsaved_->reason);
+    return !unsaved_;
+}
+
+// This run's file is the newest, and the one that it opened, the end of the run before, is kept to fall back
+// on. When that was slot 0, slot 1 holds the run before that and gives way; otherwise slot 1 takes this run's
+// game. Slots 2 and 3 are only filled when missing, which leaves them as the first run made them.
 void GameDataMananger::keepOlderGenerations() {
-    for (const std::string& path : std::exchange(unreadPaths_, {})) {
-        if (path != pathOf(newest_)) disk::rename(path, disk::hidden(path, ".unread"));
+    setAsideUnreadable();
+    for (std::size_t slot = 0; slot < slots_.size(); ++slot) {
+        const std::string& name = slots_[slot];
+        const std::string path = pathOf(name);
+        if (name == newest_) continue;
+        if (!isOlder(name)) {
+            // An odd name can rank alike with the newest, and the next start might open that file instead.
+            disk::remove(path);
+        } else if (slot == 0 || slot == openedSlot_) {
+            // Slot 0 is this run's name unless it could not be read.
+        } else if (slot == 1 && openedSlot_ == 0) {
+            // A made-up name that a later slot shares is left to that slot.
+            if (std::find(slots_.begin() + 2, slots_.end(), name) == slots_.end()) disk::remove(path);
+        } else if (slot == 1 || !disk::exists(path)) {
+            document_.saveFileTo(path);
+        }
     }
+}
 
-    // An odd name can rank alike with the newest, and the next start might open that file instead.
-    for (const std::string& name : slots_) {
-        if (name != newest_ && !isOlder(name)) disk::remove(pathOf(name));
-    }
-
-    // The new generation takes the place of slot 1, unless a later slot has the same name.
-    const bool refilled = slots_[1] == slots_[2] || slots_[1] == slots_[3];
-    if (openedSlot_ == 0 && isOlder(slots_[1]) && !refilled) disk::remove(pathOf(slots_[1]));
-    if (openedSlot_ > 1 && isOlder(slots_[1])) document_.saveFileTo(pathOf(slots_[1]));
-
-    for (std::size_t slot = 2; slot < slots_.size(); ++slot) {
-        const std::string path = pathOf(slots_[slot]);
-        if (slot != openedSlot_ && isOlder(slots_[slot]) && !disk::exists(path)) document_.saveFileTo(path);
+void GameDataMananger::setAsideUnreadable() {
+    for (const SaveFailure& failure : std::exchange(unreadable_, {})) {
+        if (failure.path != pathOf(newest_))
+            disk::rename(failure.path, disk::hidden(failure.path, kUnreadEnding));
     }
 }
 

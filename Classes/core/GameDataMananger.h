@@ -1,12 +1,15 @@
 // The save store: one document of keys and values, kept in up to four generations of files that are named
 // "GameData_<version>_<generation>.xml". A start opens the newest that loads; a run that writes adds a newer
-// one and leaves the others to fall back on. Every write is on disk when it returns, in the file that the
-// next start will open. A damaged file is deleted; one that merely cannot be read may be sound, and is set
-// aside as ".<name>.unread".
+// one and keeps the one that it opened, the end of the run before, to fall back on. The two oldest are what
+// the first run began with. Every write is in the file that the next start will open when it returns, and
+// survives a loss of power after the next sync(). A damaged file is deleted; one that merely cannot be read
+// may be sound, and is set aside as ".<name>.unread". A directory that cannot be listed is not written to,
+// since the store cannot tell which of its files is the newest.
 #pragma once
 
 #include <array>
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -40,8 +43,11 @@ public:
 
     // Writes the document and rotates the generations. Answers whether the newest file holds it.
     bool saveDataFile();
-    // A write survives the death of the process; after this it also survives a loss of power.
-    void sync() { document_.sync(); }
+    // A write survives the death of the process; after this it also survives a loss of power. Answers whether
+    // the last write did and does; when not, it logs why, once.
+    bool sync();
+    // Why the last write or sync did not reach the disk; nothing once one has.
+    const std::optional<SaveFailure>& unsaved() const { return unsaved_; }
 
     // As file names have it: "1.0" is "1_0_0".
     std::string getCurAppVersion() const;
@@ -58,16 +64,19 @@ private:
     bool openDataFile();
     bool openFirstSoundSlot();
     bool openSlot(const std::string& path);
-    // Finds and ranks the saves, and chooses the slots.
-    void createDataFile(_datafile& slots, const std::string& directory);
-    // Answers false when a directory could not be searched.
-    bool findAllFiles(const std::string& directory);
+    void reportUnreadable(const std::string& instead) const;
+    // Finds and ranks the saves, and chooses the slots. Answers why the directory could not be listed.
+    std::optional<std::string> createDataFile(_datafile& slots, const std::string& directory);
+    // Answers why the directory could not be listed whole. A subdirectory that cannot be does not matter:
+    // saves are only ever opened from the writable directory itself.
+    std::optional<std::string> findAllFiles(const std::string& directory);
     void sortFoundNames();
     // Moves the newest found names into the slots.
     void takeSlots(_datafile& slots);
     // The name, or the first generation after it that nothing on disk has taken.
     std::string firstFree(std::string name) const;
     void keepOlderGenerations();
+    void setAsideUnreadable();
     bool isOlder(const std::string& name) const { return compareFileName(name, newest_) < 0; }
     std::string pathOf(const std::string& name) const { return directory_ + "/" + name; }
 
@@ -76,10 +85,12 @@ private:
     std::string appVersion_;
     GameDataOperate document_;
     std::vector<std::string> foundNames_;  // those without a slot, the newest first
-    std::vector<std::string> unreadPaths_;
+    std::vector<SaveFailure> unreadable_;  // until the first save sets them aside
     _datafile slots_;
     std::size_t openedSlot_ = 0;
-    std::string newest_;  // the name that this run saves under
+    std::string newest_;                   // the name that this run saves under
+    std::optional<SaveFailure> unlisted_;  // why this run writes nothing
+    std::optional<SaveFailure> unsaved_;
 };
 
 }  // namespace dorvane

@@ -33,13 +33,6 @@ std::string spareOf(const std::string& path) {
     return disk::hidden(path, ".spare");
 }
 
-// Answers whether the file is safe, or gone; then its spare has served.
-bool settle(const std::string& path) {
-    if (disk::exists(path) && !disk::sync(path)) return false;
-    disk::remove(spareOf(path));
-    return true;
-}
-
 }  // namespace
 
 void GameDataOperate::DocumentDeleter::operator()(xmlDoc* document) const {
@@ -48,28 +41,50 @@ void GameDataOperate::DocumentDeleter::operator()(xmlDoc* document) const {
 
 GameDataOperate::~GameDataOperate() {
     flush();
-    for (const std::string& path : unsynced_) dropSpare(path);
+    sync();
 }
 
-bool GameDataOperate::openFileWithAppID(const std::string& path, const std::string& password, bool create) {
+GameDataOperate::Opened GameDataOperate::openSave(const std::string& path, const std::string& password) {
     std::puts(path.c_str());
     path_ = path;
     if (password != password_) upToDate_.clear();
     password_ = password;
-    return openXMLFile(path) || (create && !disk::exists(path) && createDefaultXMLDoc());
+    return load(path);
 }
 
-bool GameDataOperate::openXMLFile(const std::string& path) {
+bool GameDataOperate::openFileWithAppID(const std::string& path, const std::string& password, bool create) {
+    const Opened opened = openSave(path, password);
+    return opened == Opened::Loaded || (create && opened == Opened::Missing && createDefaultXMLDoc());
+}
+
+GameDataOperate::Opened GameDataOperate::load(const std::string& path) {
+    disk::Contents file = disk::readAll(path);
+    if (file.outcome == disk::Contents::Outcome::Missing) return Opened::Missing;
+    if (file.outcome == disk::Contents::Outcome::Unreadable) {
+        failure_ = {path, file.failure};
+        return Opened::Unreadable;
+    }
+    const Opened opened = parse(path, std::move(file.bytes));
+    if (opened == Opened::Loaded) dropSpare(path);
+    if (opened == Opened::Damaged && disk::rename(spareOf(path), path)) return load(path);
+    return opened;
+}
+
+GameDataOperate::Opened GameDataOperate::parse(const std::string& path, std::string bytes) {
     zipUtility archive;
-    if (!isFileExist(path) || !archive.unzipOpenFile(path, password_)) return false;
-    const std::optional<std::string> content = archive.unzipFileToMemory();
-    if (!content) return false;
+    std::optional<std::string> content;
+    if (archive.unzipOpenBytes(std::move(bytes), password_)) content = archive.unzipFileToMemory();
+    failure_ = {path, "damaged"};
+    if (!content) return Opened::Damaged;
 
     document_.reset(xmlReadMemory(content->data(), static_cast<int>(content->size()),
                                   disk::lastComponent(path).c_str(), "utf-8", kParseOptions));
-    if (!isValidateXML()) document_.reset();
+    if (!isValidateXML()) {
+        document_.reset();
+        return Opened::Damaged;
+    }
     upToDate_ = {path};
-    return document_ != nullptr;
+    return Opened::Loaded;
 }
 
 GameDataOperate::Document GameDataOperate::emptyDocument() {
@@ -96,7 +111,10 @@ bool GameDataOperate::isFileExist(const std::string& path) {
 }
 
 bool GameDataOperate::flush() {
-    if (!document_) return false;
+    if (!document_) {
+        failure_ = {path_, "there is nothing to save"};
+        return false;
+    }
     if (upToDate_.contains(path_) && disk::exists(path_)) return true;
     if (!writeArchive()) return false;
     upToDate_.insert(path_);
@@ -109,30 +127,50 @@ bool GameDataOperate::saveFileTo(const std::string& path) {
     return flush();
 }
 
-void GameDataOperate::sync() {
-    std::erase_if(unsynced_, settle);
-}
-
-bool GameDataOperate::restoreSpare(const std::string& path) {
-    return disk::rename(spareOf(path), path);
+bool GameDataOperate::sync() {
+    std::set<std::string> safe;
+    std::set<std::string> directories;
+    for (const std::string& path : unsynced_) {
+        if (!disk::exists(path) || disk::sync(path)) {
+            safe.insert(path);
+        } else {
+            failure_ = {path, disk::lastFailure()};
+        }
+        directories.insert(disk::beside(path, "."));
+    }
+    // The names of what was replaced, once for all.
+    for (const std::string& directory : directories) disk::syncDirectory(directory);
+    for (const std::string& path : safe) {
+        disk::remove(spareOf(path));
+        unsynced_.erase(path);
+    }
+    return unsynced_.empty();
 }
 
 void GameDataOperate::dropSpare(const std::string& path) {
-    if (disk::exists(spareOf(path))) settle(path);
+    if (!disk::exists(spareOf(path))) return;
+    if (disk::exists(path) && !disk::sync(path)) return;
+    disk::syncDirectory(disk::beside(path, "."));
+    disk::remove(spareOf(path));
 }
 
-bool GameDataOperate::writeArchive() const {
+bool GameDataOperate::writeArchive() {
     zipUtility archive;
-    if (!archive.createZipFile(path_, password_)) return false;
-
-    xmlChar* dump = nullptr;
-    int length = 0;
-    xmlDocDumpFormatMemory(document_.get(), &dump, &length, kIndented);
-    const std::optional<std::string> content = take(dump);
-
-    const bool written = content && archive.addFileToZipWithMemory(*content, disk::lastComponent(path_)) &&
-                         archive.closeZipFile(unsynced_.contains(path_) ? "" : spareOf(path_));
-    if (!written) std::puts("fail save to zip file");
+    bool written = archive.createZipFile(path_, password_);
+    if (written) {
+        xmlChar* dump = nullptr;
+        int length = 0;
+        xmlDocDumpFormatMemory(document_.get(), &dump, &length, kIndented);
+        const std::optional<std::string> content = take(dump);
+        // Only the first replacement since the last sync keeps a spare: that is the file that the sync made
+        // safe, and later ones have not been synced either.
+        const std::string keepOldAs = unsynced_.contains(path_) ? "" : spareOf(path_);
+        written = content && archive.addFileToZipWithMemory(*content, disk::lastComponent(path_)) &&
+                  archive.closeZipFile(keepOldAs);
+    }
+    if (!written)
+        failure_ = {path_,
+                    archive.failure().empty() ? "the document could not be written" : archive.failure()};
     return written;
 }
 

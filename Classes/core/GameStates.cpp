@@ -153,9 +153,13 @@ void GameStates::UpdateGameData() {
     forEachSavedValue(Loader(store_));
 }
 
-void GameStates::FlushGameData() {
+bool GameStates::FlushGameData() {
     forEachSavedValue(Saver(store_));
-    store_.sync();
+    const bool saved = store_.sync();
+    if (flushListener_) {
+        flushListener_(saved ? std::nullopt : std::optional(store_.unsaved()->reason));
+    }
+    return saved;
 }
 
 void GameStates::setMoney(int money) {

@@ -4,6 +4,9 @@
 
 #include <array>
 #include <deque>
+#include <functional>
+#include <optional>
+#include <string>
 
 #include "Classes/core/AchievementManager.h"
 #include "Classes/core/DateTime.h"
@@ -25,7 +28,13 @@ public:
 
     // Whatever the save lacks becomes what a new player has.
     void UpdateGameData();
-    void FlushGameData();
+    // Answers whether the state is on disk, where the next start will find it. When it is not, the store has
+    // said why, the state stays in memory and the next flush tries again.
+    bool FlushGameData();
+    // Hears the end of every flush: nothing when it reached the disk, else the system's reason.
+    void setFlushListener(std::function<void(const std::optional<std::string>& failure)> listener) {
+        flushListener_ = std::move(listener);
+    }
 
     // The switches.
     DORVANE_PROPERTY(bool, IsMusic);
@@ -102,6 +111,7 @@ private:
     int money_ = 0;
     std::array<float, kAchievementCount> achCurNum_{};
     std::deque<AchievementInfo> achNotifyList_;
+    std::function<void(const std::optional<std::string>&)> flushListener_;
 };
 
 }  // namespace dorvane

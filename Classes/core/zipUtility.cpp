@@ -6,6 +6,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <utility>
@@ -91,6 +92,46 @@ std::optional<std::string> readContent(unzFile reader, const unz_file_info64& in
     return bytes;
 }
 
+// minizip's file functions over an archive in memory.
+voidpf openSource(voidpf source, const void* /*name*/, int /*mode*/) {
+    return source;
+}
+
+uLong readSource(voidpf /*opaque*/, voidpf stream, void* into, uLong size) {
+    auto& source = *static_cast<zipUtility::Source*>(stream);
+    const std::uint64_t left = source.bytes.size() - std::min<std::uint64_t>(source.at, source.bytes.size());
+    const auto count = static_cast<uLong>(std::min<std::uint64_t>(size, left));
+    std::copy_n(source.bytes.data() + source.at, count, static_cast<char*>(into));
+    source.at += count;
+    return count;
+}
+
+uLong writeNothing(voidpf /*opaque*/, voidpf /*stream*/, const void* /*from*/, uLong /*size*/) {
+    return 0;
+}
+
+ZPOS64_T tellSource(voidpf /*opaque*/, voidpf stream) {
+    return static_cast<zipUtility::Source*>(stream)->at;
+}
+
+long seekSource(voidpf /*opaque*/, voidpf stream, ZPOS64_T offset, int origin) {
+    auto& source = *static_cast<zipUtility::Source*>(stream);
+    const std::uint64_t from = origin == ZLIB_FILEFUNC_SEEK_CUR   ? source.at
+                               : origin == ZLIB_FILEFUNC_SEEK_END ? source.bytes.size()
+                                                                  : 0;
+    if (offset > source.bytes.size() - std::min<std::uint64_t>(from, source.bytes.size())) return -1;
+    source.at = from + offset;
+    return 0;
+}
+
+int closeSource(voidpf /*opaque*/, voidpf /*stream*/) {
+    return 0;
+}
+
+int sourceError(voidpf /*opaque*/, voidpf /*stream*/) {
+    return 0;
+}
+
 bool staysInside(const std::filesystem::path& name) {
     return !name.empty() && name.is_relative() && std::find(name.begin(), name.end(), "..") == name.end();
 }
@@ -111,17 +152,27 @@ zipUtility::~zipUtility() {
 
 bool zipUtility::createZipFile(const std::string& path, std::string password) {
     discardWriter();
+    failure_.clear();
     password_ = std::move(password);
     draft_.emplace(path, disk::beside(path, kDraftName));
     writer_ = zipOpen64(draft_->path().c_str(), APPEND_STATUS_CREATE);
+    if (writer_ == nullptr) fail(disk::lastFailure());
     return writer_ != nullptr;
 }
 
 bool zipUtility::addFileToZipWithMemory(std::string_view data, const std::string& entryName) {
     if (writer_ == nullptr) return false;
+    errno = 0;
     const bool written = writeEntry(data, entryName);
-    if (!written) draft_.reset();
+    if (!written) {
+        fail(errno != 0 ? disk::lastFailure() : "the entry could not be packed");
+        draft_.reset();
+    }
     return written;
+}
+
+void zipUtility::fail(std::string reason) {
+    if (failure_.empty()) failure_ = std::move(reason);
 }
 
 bool zipUtility::writeEntry(std::string_view data, const std::string& entryName) {
@@ -165,8 +216,12 @@ std::optional<std::uint32_t> zipUtility::getFileCrc(const std::string& filePath)
 
 bool zipUtility::closeZipFile(const std::string& keepOldAs) {
     password_.clear();
-    const bool closed = writer_ != nullptr && zipClose(std::exchange(writer_, nullptr), nullptr) == ZIP_OK;
+    if (writer_ == nullptr) return false;
+    errno = 0;
+    const bool closed = zipClose(std::exchange(writer_, nullptr), nullptr) == ZIP_OK;
+    if (!closed) fail(errno != 0 ? disk::lastFailure() : "the archive could not be finished");
     const bool committed = closed && draft_ && draft_->commit(keepOldAs);
+    if (closed && draft_ && !committed) fail(disk::lastFailure());
     draft_.reset();
     return committed;
 }
@@ -177,9 +232,18 @@ void zipUtility::discardWriter() {
 }
 
 bool zipUtility::unzipOpenFile(const std::string& path, std::string password) {
+    disk::Contents file = disk::readAll(path);
+    return file.outcome == disk::Contents::Outcome::Read &&
+           unzipOpenBytes(std::move(file.bytes), std::move(password));
+}
+
+bool zipUtility::unzipOpenBytes(std::string bytes, std::string password) {
     unzipCloseFile();
     password_ = std::move(password);
-    reader_ = unzOpen64(path.c_str());
+    source_ = {std::move(bytes), 0};
+    zlib_filefunc64_def functions{openSource, readSource,  writeNothing, tellSource,
+                                  seekSource, closeSource, sourceError,  &source_};
+    reader_ = unzOpen2_64("", &functions);
     unz_global_info64 info{};
     if (reader_ != nullptr && unzGetGlobalInfo64(reader_, &info) == UNZ_OK) {
         std::printf("%ld entries in the zip file\n", static_cast<long>(info.number_entry));

@@ -30,8 +30,12 @@ public:
     bool addFileToZip(const std::string& filePath, const std::string& entryName);
     // Replaces the file at the path, unless anything has failed. The old one can be kept under another path.
     bool closeZipFile(const std::string& keepOldAs = "");
+    // Why the archive being written did not take its name: the system's reason, or the library's.
+    const std::string& failure() const { return failure_; }
 
     bool unzipOpenFile(const std::string& path, std::string password);
+    // An archive that has been read into memory whole.
+    bool unzipOpenBytes(std::string bytes, std::string password);
     // The last entry; nothing when any entry is damaged.
     std::optional<std::string> unzipFileToMemory();
     // Unpacks the open archive into the directory of `archivePath`. It stops at an entry that is damaged or
@@ -40,6 +44,12 @@ public:
     bool unzipCloseFile();
 
     static std::optional<std::uint32_t> getFileCrc(const std::string& filePath);
+
+    // An archive in memory, as minizip reads it.
+    struct Source {
+        std::string bytes;
+        std::uint64_t at = 0;
+    };
 
 private:
     struct Entry {
@@ -53,10 +63,14 @@ private:
     bool forEachEntry(const std::string& context, const std::function<bool(Entry)>& take);
     std::optional<Entry> readOpenEntry();
 
+    void fail(std::string reason);
+
     void* writer_ = nullptr;  // minizip's handles
     void* reader_ = nullptr;
     std::optional<disk::Draft> draft_;  // gone once a write has failed
     std::string password_;
+    std::string failure_;
+    Source source_;
 };
 
 }  // namespace dorvane
