@@ -8,13 +8,18 @@
 #include <unistd.h>
 
 #include <bit>
+#include <cerrno>
 #include <climits>
 #include <csignal>
 #include <filesystem>
+#include <functional>
+#include <map>
+#include <optional>
 #include <random>
 #include <sstream>
 #include <thread>
 
+#include "Classes/core/Disk.h"
 #include "Classes/core/GameDataMananger.h"
 #include "Classes/core/GameStates.h"
 #include "Classes/core/zipUtility.h"
@@ -109,6 +114,66 @@ public:
 
 private:
     std::filesystem::path path_;
+};
+
+// The warnings and errors that are logged while it lives.
+class LoggedLines {
+public:
+    LoggedLines() {
+        setLogSink([this](LogLevel level, std::string_view line) {
+            if (level != LogLevel::Info) lines_.emplace_back(line);
+        });
+    }
+    ~LoggedLines() { setLogSink(nullptr); }
+    LoggedLines(const LoggedLines&) = delete;
+    LoggedLines& operator=(const LoggedLines&) = delete;
+
+    std::vector<std::string> take() { return std::exchange(lines_, {}); }
+
+private:
+    std::vector<std::string> lines_;
+};
+
+// A disk that fails reads, from the `first` read that the store makes from now on to the `last`.
+class FailingReads {
+public:
+    FailingReads(int first, int last) {
+        reads = 0;
+        failing = {first, last};
+        disk::systemCalls().read = [](int file, void* into, std::size_t size) -> ssize_t {
+            ++reads;
+            if (reads < failing.first || reads > failing.second) return ::read(file, into, size);
+            errno = EIO;
+            return -1;
+        };
+    }
+    ~FailingReads() { disk::systemCalls().read = ::read; }
+    FailingReads(const FailingReads&) = delete;
+    FailingReads& operator=(const FailingReads&) = delete;
+
+private:
+    static inline int reads = 0;
+    static inline std::pair<int, int> failing;
+};
+
+// Counts the syncs of each file and directory.
+class SyncCounter {
+public:
+    SyncCounter() {
+        synced.clear();
+        disk::systemCalls().fsync = [](int file) {
+            synced[std::filesystem::read_symlink("/proc/self/fd/" + std::to_string(file))]++;
+            return ::fsync(file);
+        };
+    }
+    ~SyncCounter() { disk::systemCalls().fsync = ::fsync; }
+    SyncCounter(const SyncCounter&) = delete;
+    SyncCounter& operator=(const SyncCounter&) = delete;
+
+    std::map<std::string, int> take() const { return std::exchange(synced, {}); }
+
+private:
+    static inline std::map<std::string, int> synced;
 };
 
 class SaveTest : public testing::Test {
@@ -298,6 +363,152 @@ TEST_F(SaveTest, ASaveThatCannotBeReadIsSetAsideAndNotDestroyed) {
     std::filesystem::permissions(aside, std::filesystem::perms::owner_all);
     EXPECT_EQ(readArchive(aside), documentWith(5));
     EXPECT_EQ(moneyAtNextStart(dir), 6);
+}
+
+// A read may fail inside the load as well as before it. Only bytes that were all read can be damaged.
+TEST_F(SaveTest, AFailingReadDestroysNoSave) {
+    writeArchive(dir.file(generation(4)), documentWith(4));
+    writeArchive(dir.file(generation(5)), documentWith(5));
+    const std::map<std::string, std::string> saves{{generation(4), dir.read(generation(4))},
+                                                   {generation(5), dir.read(generation(5))}};
+    // The first read of the newest save takes all of it and the second finds its end.
+    for (const auto& [first, last, money] : {std::tuple{1, 1, 4}, {2, 2, 4}, {1, INT_MAX, -1}}) {
+        const TempDirectory files;
+        for (const auto& [name, content] : saves) files.write(name, content);
+        std::optional<GameDataMananger> store;
+        {
+            const FailingReads failing(first, last);
+            store.emplace(files.path(), kPassword, "1.0");
+        }
+        EXPECT_EQ(store->getIntegerForKey(kMoney, -1), money) << "reads " << first << " to " << last;
+        store->setIntegerForKey("other", 1);
+        store.reset();
+        // The older one, when it was opened, has taken this run's game.
+        for (const auto& [name, content] : saves) {
+            const std::string aside = "." + name + ".unread";
+            const std::string kept = files.read(files.names().contains(aside) ? aside : name);
+            EXPECT_TRUE(kept == content || (money == 4 && name == generation(4) && !kept.empty()))
+                << name << ", reads " << first << " to " << last;
+        }
+    }
+}
+
+// The way back that the README gives: the save set aside takes a generation above the newest.
+TEST_F(SaveTest, AnUnreadableSaveIsNamedAndComesBackUnderANewerName) {
+    writeArchive(dir.file(generation(4)), documentWith(4));
+    writeArchive(dir.file(generation(5)), documentWith(5));
+    LoggedLines log;
+    std::optional<GameDataMananger> store;
+    {
+        const FailingReads failing(1, 1);
+        store.emplace(dir.path(), kPassword, "1.0");
+    }
+    EXPECT_THAT(log.take(),
+                ElementsAre(testing::AllOf(
+                    HasSubstr(dir.file(generation(5))), HasSubstr("(Input/output error)"),
+                    HasSubstr("plays from " + generation(4)), HasSubstr("." + generation(5) + ".unread"))));
+    store->setIntegerForKey(kMoney, 6);
+    store.reset();
+    EXPECT_EQ(moneyAtNextStart(dir), 6);
+
+    std::filesystem::rename(dir.file("." + generation(5) + ".unread"), dir.file(generation(7)));
+    for (int run = 0; run < 3; ++run) {
+        GameDataMananger again = open();
+        EXPECT_EQ(again.getIntegerForKey(kMoney, -1), 5) << "run " << run;
+        again.setIntegerForKey("run", run);
+    }
+}
+
+// Without a listing the store cannot tell the newest save, and what it wrote could hide or delete it.
+TEST_F(SaveTest, ADirectoryThatCannotBeListedIsLeftAsItIs) {
+    for (const int number : {1, 4, 5}) writeArchive(dir.file(generation(number)), documentWith(number));
+    const Names before = dir.names();
+    LoggedLines log;
+    {
+        // Saves can be made in it and opened by name, but not listed.
+        struct Unlistable {
+            explicit Unlistable(const std::string& path) : path(path) {
+                using std::filesystem::perms;
+                std::filesystem::permissions(path, perms::others_write | perms::others_exec);
+                constexpr uid_t kNobody = 65534;
+                setfsuid(kNobody);
+            }
+            ~Unlistable() {
+                setfsuid(geteuid());
+                std::filesystem::permissions(path, std::filesystem::perms::owner_all);
+            }
+            std::string path;
+        } unlistable(dir.path());
+        GameDataMananger store = open();
+        GameStates player(store, 500);
+        EXPECT_EQ(player.getMoney(), 500);
+        EXPECT_FALSE(player.FlushGameData());
+    }
+    const std::vector<std::string> lines = log.take();
+    ASSERT_FALSE(lines.empty());
+    EXPECT_THAT(lines[0], testing::AllOf(HasSubstr(dir.path()), HasSubstr("Permission denied"),
+                                         HasSubstr("saves nothing")));
+    EXPECT_THAT(lines[1], HasSubstr("could not be saved"));
+    EXPECT_EQ(dir.names(), before);
+    EXPECT_EQ(moneyAtNextStart(dir), 5);
+}
+
+// One line for each flush, however many values it writes, and the next flush tries again.
+TEST_F(SaveTest, AFailedFlushSaysWhyOnceAndTheNextTriesAgain) {
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit{};
+    getrlimit(RLIMIT_FSIZE, &limit);
+    const rlimit full{0, limit.rlim_max};
+    const std::string away = dir.path() + "-away";
+    const struct {
+        const char* reason;
+        std::function<void()> fail;
+        std::function<void()> mend;
+    } troubles[] = {
+        {"File too large", [&] { setrlimit(RLIMIT_FSIZE, &full); }, [&] { setrlimit(RLIMIT_FSIZE, &limit); }},
+        {"No such file or directory", [&] { std::filesystem::rename(dir.path(), away); },
+         [&] { std::filesystem::rename(away, dir.path()); }},
+    };
+
+    GameDataMananger store = open();
+    GameStates player(store, 0);
+    std::vector<std::optional<std::string>> heard;
+    player.setFlushListener([&](const std::optional<std::string>& failure) { heard.push_back(failure); });
+    ASSERT_TRUE(player.FlushGameData());
+    LoggedLines log;
+    testing::internal::CaptureStdout();
+    for (const auto& trouble : troubles) {
+        player.setMoney(player.getMoney() + 1);
+        for (int code = 0; code < kAchievementCount; ++code)
+            player.setAchCurNum(code, player.getAchCurNum(code) + 1);
+        trouble.fail();
+        EXPECT_FALSE(player.FlushGameData());
+        trouble.mend();
+        EXPECT_THAT(log.take(),
+                    ElementsAre(testing::AllOf(HasSubstr(dir.path()), HasSubstr(trouble.reason))));
+        EXPECT_TRUE(player.FlushGameData());
+        EXPECT_THAT(log.take(), IsEmpty());
+        EXPECT_EQ(moneyAtNextStart(dir), player.getMoney());
+    }
+    EXPECT_THAT(testing::internal::GetCapturedStdout(), testing::Not(HasSubstr("fail save")));
+    EXPECT_THAT(heard, ElementsAre(std::nullopt, "File too large", std::nullopt, "No such file or directory",
+                                   std::nullopt));
+}
+
+// A flush makes each file that it wrote safe against a loss of power, and then their names, once.
+TEST_F(SaveTest, AFlushSyncsEachFileThatItWroteAndTheDirectoryOnce) {
+    GameDataMananger store = open();
+    GameStates player(store, 0);
+    const SyncCounter syncs;
+    player.FlushGameData();
+    std::map<std::string, int> expected{{dir.path(), 1}};
+    for (const std::string& name : dir.names()) expected[dir.file(name)] = 1;
+    EXPECT_EQ(expected.size(), 5U);
+    EXPECT_EQ(syncs.take(), expected);
+
+    player.setMoney(1);
+    player.FlushGameData();
+    EXPECT_EQ(syncs.take(), (std::map<std::string, int>{{dir.path(), 1}, {dir.file(generation(4)), 1}}));
 }
 
 // A loss of power empties the files that were written and not synced.
