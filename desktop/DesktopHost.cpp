@@ -59,6 +59,11 @@ bool DesktopHost::openURL(const std::string& url) {
     return false;
 }
 
+void DesktopHost::gameSaved(const std::optional<std::string>& failure) {
+    lastSaveFailure_ = failure;
+    if (failure) showNotice("Not saved: " + *failure);
+}
+
 std::optional<std::string> DesktopHost::getVersion() {
     return settings::kVersion;
 }

@@ -1,5 +1,6 @@
 // What a desktop can do for the game: open web links. It has no adverts, vibration, store or billing and
-// pretends none; a button that needs one of them says so in a short notice while the game goes on.
+// pretends none; a button that needs one of them says so in a short notice while the game goes on. So does a
+// save that failed.
 #pragma once
 
 #include "Classes/core/HostActivity.h"
@@ -13,6 +14,13 @@ public:
     bool openURL(const std::string& url) override;
     std::optional<std::string> getVersion() override;
     bool hasOpenURL() override { return true; }
+    void gameSaved(const std::optional<std::string>& failure) override;
+
+    // Why the last save did not reach the disk; nothing when it did, or there was none.
+    const std::optional<std::string>& lastSaveFailure() const { return lastSaveFailure_; }
+
+private:
+    std::optional<std::string> lastSaveFailure_;
 };
 
 }  // namespace dorvane::desktop

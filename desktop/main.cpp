@@ -1,5 +1,6 @@
 #include <malloc.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 
@@ -26,7 +27,8 @@ void returnPictureMemory() {
 #endif
 }
 
-void play(const Options& options) {
+// Answers whether the last save reached the disk.
+bool play(const Options& options) {
     returnPictureMemory();
     GameLoop::catchStopSignals();
     const auto assets = findAssets(options.assets);
@@ -47,6 +49,13 @@ void play(const Options& options) {
     setAudioDevice(nullptr);
     Director::get().setRenderer(nullptr);
     setMessageBoxHandler(nullptr);
+    if (const auto& failure = host.lastSaveFailure()) {
+        std::fprintf(stderr,
+                     "dorvane: the last save failed (%s), and what was won since the one before is lost\n",
+                     failure->c_str());
+        return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -54,14 +63,16 @@ void play(const Options& options) {
 
 int main(int argc, char** argv) {
     using namespace dorvane::desktop;
+    // Standard output only chatters. With nobody reading it, a write fails and the game goes on.
+    std::signal(SIGPIPE, SIG_IGN);
     try {
         const Options options = parseOptions({argv + 1, argv + argc});
         if (options.help) {
             std::fputs(kUsage, stdout);
         } else if (options.version) {
             std::printf("Dorvane %s\n", dorvane::settings::kVersion);
-        } else {
-            play(options);
+        } else if (!play(options)) {
+            return EXIT_FAILURE;
         }
         return EXIT_SUCCESS;
     } catch (const std::exception& error) {

@@ -47,6 +47,8 @@ bool GameApp::launch() {
     sound_ = std::make_unique<Sound>();
     states_ =
         std::make_unique<GameStates>(GameDataMananger::sharedGameDataMananger(), config_->getInitMoney());
+    states_->setFlushListener(
+        [&host = host_](const std::optional<std::string>& failure) { host.gameSaved(failure); });
     AchievementManager::defaultAchievementManager();
     clearRunFlags();
     if (getIsMusicOn()) playBackgroundSound();

@@ -24,6 +24,10 @@ public:
     virtual bool openURL(const std::string& /*url*/) { return false; }
     virtual std::optional<std::string> getVersion() { return std::nullopt; }
 
+    // After each save of the player's state: nothing when it reached the disk, else the system's reason. Play
+    // goes on either way, and the next save tries again.
+    virtual void gameSaved(const std::optional<std::string>& /*failure*/) {}
+
     // For the log, which says so before the call: either call may leave the game and never come back.
     virtual bool hasShowInterAd() { return false; }
     virtual bool hasOpenURL() { return false; }

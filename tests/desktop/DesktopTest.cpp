@@ -1,6 +1,11 @@
 #include <gmock/gmock.h>
 
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <csignal>
+#include <filesystem>
 
 #include "Classes/core/Assets.h"
 #include "desktop/DesktopHost.h"
@@ -62,6 +67,47 @@ TEST_F(DesktopTest, AHiddenWindowSavesKeepsItsDirectoryAndStillHearsAnInterrupt)
     EXPECT_EQ(game->wait(), 0);
 }
 
+TEST_F(DesktopTest, ALastSaveThatFailedIsSaidOnStandardErrorAndInTheExitStatus) {
+    const auto game = screen.startGame();
+    ASSERT_TRUE(screen.waitForHomeScreen()) << game->output();
+    std::filesystem::remove_all(screen.dataDirectory());
+
+    game->signal(SIGTERM);
+    EXPECT_EQ(game->wait(), 1);
+    EXPECT_THAT(game->output(),
+                HasSubstr("the game could not be saved to " + screen.dataDirectory().string()));
+    EXPECT_THAT(game->output(), HasSubstr("dorvane: the last save failed (No such file or directory)"));
+}
+
+TEST_F(DesktopTest, NobodyReadingStandardOutputEndsNoGame) {
+    int output[2];
+    ASSERT_EQ(pipe(output), 0);
+    close(output[0]);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, output[1], STDOUT_FILENO);
+    // As a shell starts it, whatever this test run ignores.
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    sigset_t pipeSignal;
+    sigemptyset(&pipeSignal);
+    sigaddset(&pipeSignal, SIGPIPE);
+    posix_spawnattr_setsigdefault(&attributes, &pipeSignal);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
+
+    std::string program = VirtualDesktop::program();
+    std::string help = "--help";
+    char* words[] = {program.data(), help.data(), nullptr};
+    pid_t child = 0;
+    ASSERT_EQ(posix_spawn(&child, words[0], &actions, &attributes, words, environ), 0);
+    posix_spawn_file_actions_destroy(&actions);
+    posix_spawnattr_destroy(&attributes);
+    close(output[1]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+}
+
 TEST_F(DesktopTest, WhatPreventsAStartIsSaidInOneLine) {
     expectRefusal({"--turbo"}, "unknown option '--turbo'");
     expectRefusal({"--size"}, "needs a value");
@@ -101,6 +147,11 @@ TEST_F(DesktopTest, WhatTheDesktopCannotDoIsSaidInOneNoticeThatGoesAway) {
         EXPECT_FALSE(host.openURL(link));
         EXPECT_THAT(notice(), HasSubstr("no page"));
     }
+    host.gameSaved("No space left on device");
+    EXPECT_EQ(notice(), "Not saved: No space left on device");
+    EXPECT_EQ(host.lastSaveFailure(), "No space left on device");
+    host.gameSaved(std::nullopt);
+    EXPECT_FALSE(host.lastSaveFailure());
     for (int i = 0; i < 3 * kStepsPerSecond; ++i) director.step();
     EXPECT_TRUE(director.overlay().children().empty());
 }

@@ -152,6 +152,10 @@ double VirtualDesktop::saved(const std::string& key) {
     return -1;
 }
 
+std::string VirtualDesktop::program() {
+    return DORVANE_PROGRAM;
+}
+
 std::unique_ptr<Process> VirtualDesktop::startGame(const std::vector<std::string>& options) {
     std::vector<std::string> command{DORVANE_PROGRAM, "--size", format("%dx%d", kWidth, kHeight)};
     // A build inside the project must find the assets by itself.

@@ -45,6 +45,8 @@ public:
     VirtualDesktop& operator=(const VirtualDesktop&) = delete;
     ~VirtualDesktop();
 
+    // The game's program.
+    static std::string program();
     // Tries again and again; gives up, answering false, only after a long time.
     static bool waitUntil(const std::function<bool()>& condition);
 
