@@ -199,7 +199,8 @@ bool GameDataMananger::saveDataFile() {
 }
 
 bool GameDataMananger::sync() {
-    if (!unsaved_ && !document_.sync()) unsaved_ = document_.failure();
+    // What was written is made safe even when a later write failed.
+    if (!document_.sync() && !unsaved_) unsaved_ = document_.failure();
     if (unsaved_)
         log(LogLevel::Warning, "the game could not be saved to " + unsaved_->path + ": " + unsaved_->reason);
     return !unsaved_;
@@ -218,7 +219,7 @@ void GameDataMananger::keepOlderGenerations() {
             // An odd name can rank alike with the newest, and the next start might open that file instead.
             disk::remove(path);
         } else if (slot == 0 || slot == openedSlot_) {
-            // Slot 0 is this run's name unless it could not be read.
+            // Slot 0 is the file that was opened, this run's name or a file that could not be read.
         } else if (slot == 1 && openedSlot_ == 0) {
             // A made-up name that a later slot shares is left to that slot.
             if (std::find(slots_.begin() + 2, slots_.end(), name) == slots_.end()) disk::remove(path);

@@ -64,6 +64,7 @@ GameDataOperate::Opened GameDataOperate::load(const std::string& path) {
         failure_ = {path, file.failure};
         return Opened::Unreadable;
     }
+    // A file that loads needs its spare no more, and a damaged one gives way to it.
     const Opened opened = parse(path, std::move(file.bytes));
     if (opened == Opened::Loaded) dropSpare(path);
     if (opened == Opened::Damaged && disk::rename(spareOf(path), path)) return load(path);
@@ -74,13 +75,13 @@ GameDataOperate::Opened GameDataOperate::parse(const std::string& path, std::str
     zipUtility archive;
     std::optional<std::string> content;
     if (archive.unzipOpenBytes(std::move(bytes), password_)) content = archive.unzipFileToMemory();
-    failure_ = {path, "damaged"};
-    if (!content) return Opened::Damaged;
-
-    document_.reset(xmlReadMemory(content->data(), static_cast<int>(content->size()),
-                                  disk::lastComponent(path).c_str(), "utf-8", kParseOptions));
-    if (!isValidateXML()) {
-        document_.reset();
+    if (content) {
+        document_.reset(xmlReadMemory(content->data(), static_cast<int>(content->size()),
+                                      disk::lastComponent(path).c_str(), "utf-8", kParseOptions));
+        if (!isValidateXML()) document_.reset();
+    }
+    if (!content || !document_) {
+        failure_ = {path, "damaged"};
         return Opened::Damaged;
     }
     upToDate_ = {path};
