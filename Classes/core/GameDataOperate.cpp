@@ -73,8 +73,8 @@ GameDataOperate::Opened GameDataOperate::load(const std::string& path) {
 
 GameDataOperate::Opened GameDataOperate::parse(const std::string& path, std::string bytes) {
     zipUtility archive;
-    std::optional<std::string> content;
-    if (archive.unzipOpenBytes(std::move(bytes), password_)) content = archive.unzipFileToMemory();
+    const std::optional<std::string> content =
+        archive.unzipOpenBytes(std::move(bytes), password_) ? archive.unzipFileToMemory() : std::nullopt;
     if (content) {
         document_.reset(xmlReadMemory(content->data(), static_cast<int>(content->size()),
                                       disk::lastComponent(path).c_str(), "utf-8", kParseOptions));
