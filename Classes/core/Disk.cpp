@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -76,7 +77,7 @@ bool isReadable(const std::string& path) {
     });
 }
 
-Contents readAll(const std::string& path) {
+Contents readAll(const std::string& path, std::size_t limit) {
     const int file = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (file < 0) {
         const bool missing = errno == ENOENT || errno == ENOTDIR;
@@ -84,8 +85,8 @@ Contents readAll(const std::string& path) {
     }
     Contents contents{Contents::Outcome::Read, {}, {}};
     char block[16384];
-    for (ssize_t got = 1; got != 0;) {
-        got = systemCalls().read(file, block, sizeof block);
+    for (ssize_t got = 1; got != 0 && contents.bytes.size() <= limit;) {
+        got = systemCalls().read(file, block, std::min(sizeof block, limit + 1 - contents.bytes.size()));
         if (got > 0) contents.bytes.append(block, static_cast<std::size_t>(got));
         if (got < 0 && errno != EINTR) {
             contents = {Contents::Outcome::Unreadable, {}, lastFailure()};

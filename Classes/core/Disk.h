@@ -10,7 +10,7 @@
 namespace dorvane::disk {
 
 // The system calls that decide whether a save is read whole and made safe. Tests put failing or counting ones
-// in their place, to be a disk that fails.
+// in their place.
 struct SystemCalls {
     ssize_t (*read)(int file, void* into, std::size_t size);
     int (*fsync)(int file);
@@ -37,10 +37,12 @@ struct Contents {
     std::string bytes;
     std::string failure;  // the system's reason, when it is unreadable
 };
-Contents readAll(const std::string& path);
+// Of a file longer than `limit`, only the first `limit` bytes and one more are read.
+Contents readAll(const std::string& path, std::size_t limit);
 
 // The system's reason for the failure that has just happened.
 std::string lastFailure();
+
 bool rename(const std::string& from, const std::string& to);
 // Answers whether the file was there and is gone. Never a directory.
 bool remove(const std::string& path);

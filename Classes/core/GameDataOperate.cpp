@@ -58,7 +58,7 @@ bool GameDataOperate::openFileWithAppID(const std::string& path, const std::stri
 }
 
 GameDataOperate::Opened GameDataOperate::load(const std::string& path) {
-    disk::Contents file = disk::readAll(path);
+    disk::Contents file = disk::readAll(path, zipUtility::kArchiveLimit);
     if (file.outcome == disk::Contents::Outcome::Missing) return Opened::Missing;
     if (file.outcome == disk::Contents::Outcome::Unreadable) {
         failure_ = {path, file.failure};

@@ -232,7 +232,7 @@ void zipUtility::discardWriter() {
 }
 
 bool zipUtility::unzipOpenFile(const std::string& path, std::string password) {
-    disk::Contents file = disk::readAll(path);
+    disk::Contents file = disk::readAll(path, kArchiveLimit);
     return file.outcome == disk::Contents::Outcome::Read &&
            unzipOpenBytes(std::move(file.bytes), std::move(password));
 }

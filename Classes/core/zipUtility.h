@@ -18,6 +18,8 @@ class zipUtility {
 public:
     // An entry that claims more bytes than this is taken for damaged.
     static constexpr std::size_t kEntryLimit = std::size_t{16} << 20;
+    // And so is an archive that is longer than this. A save takes a few kilobytes.
+    static constexpr std::size_t kArchiveLimit = 2 * kEntryLimit;
 
     zipUtility() = default;
     // An archive that was not closed is thrown away.
