@@ -470,9 +470,9 @@ TEST_F(SaveTest, AFailedFlushSaysWhyOnceAndTheNextTriesAgain) {
          [&] { std::filesystem::rename(away, dir.path()); }},
     };
 
+    std::vector<std::optional<std::string>> heard;  // also of the last flush, by the destructor
     GameDataMananger store = open();
     GameStates player(store, 0);
-    std::vector<std::optional<std::string>> heard;
     player.setFlushListener([&](const std::optional<std::string>& failure) { heard.push_back(failure); });
     ASSERT_TRUE(player.FlushGameData());
     LoggedLines log;
