@@ -1,67 +1,30 @@
 #include "Classes/Startup.h"
 
+#include <chrono>
 #include <cstdlib>
 #include <functional>
 #include <memory>
 #include <mutex>
-#include <thread>
 #include <utility>
 #include <vector>
 
 #include "Classes/core/GameApp.h"
 #include "Classes/menu/DVNMainMenuScene.h"
+#include "engine/base/Log.h"
 #include "engine/base/NotificationCenter.h"
 #include "engine/scene/Director.h"
 
 namespace dorvane::startup {
 namespace {
 
-// Carries the host's reports to the game. While the game runs they wait for its thread. While it rests,
-// nothing else touches its state and the process may be killed without another frame, so they are applied on
-// the spot.
-class Inbox {
-public:
-    using Report = std::function<void(GameApp&)>;
-
-    void post(Report report) {
-        const std::scoped_lock lock(mutex_);
-        reports_.push_back(std::move(report));
-        if (resting_ || std::this_thread::get_id() == gameThread_) deliver();
-    }
-
-    // The caller is the game's thread. That is not so for whoever pauses or resumes it.
-    void claimThread() {
-        const std::scoped_lock lock(mutex_);
-        gameThread_ = std::this_thread::get_id();
-    }
-
-    // Between frames: delivers what has come in, and says where later reports go. Without an application they
-    // are kept.
-    void direct(GameApp* app, bool resting) {
-        const std::scoped_lock lock(mutex_);
-        deliver();
-        app_ = app;
-        resting_ = resting;
-        deliver();
-    }
-
-private:
-    void deliver() {
-        if (app_ == nullptr) return;
-        for (const Report& report : std::exchange(reports_, {})) report(*app_);
-    }
-
-    std::mutex mutex_;
-    std::vector<Report> reports_;
-    GameApp* app_ = nullptr;
-    bool resting_ = false;
-    std::thread::id gameThread_;
-};
+using Report = std::function<void(GameApp&)>;
 
 struct Game {
+    std::recursive_timed_mutex turn;
     std::unique_ptr<GameApp> app;
     bool inBackground = false;
-    Inbox inbox;
+    // Host reports from before the first surface.
+    std::vector<Report> waiting;
 };
 
 // Never destroyed: a report may come in while the process exits.
@@ -70,12 +33,18 @@ Game& game() {
     return *instance;
 }
 
-void collectReports() {
-    game().inbox.direct(game().app.get(), game().inBackground);
+void deliver(Report report) {
+    const Turn turn;
+    if (game().app) {
+        report(*game().app);
+    } else {
+        game().waiting.push_back(std::move(report));
+    }
 }
 
+// At exit, on whichever thread exits. The turn is kept, so no frame meets a game that is gone.
 void saveAndClose() {
-    game().inbox.direct(nullptr, false);
+    keepTurnToTheEnd();
     game().app.reset();
 }
 
@@ -83,6 +52,7 @@ void launch(HostActivity& host) {
     Director::get().setDesignSize(Config::kDesignSize);
     game().app = std::make_unique<GameApp>(host, [] { return DVNMainMenuScene::create(); });
     game().app->launch();
+    for (const Report& report : std::exchange(game().waiting, {})) report(*game().app);
     // Only now, because what is registered later runs earlier, and the launch has just built the save store.
     std::atexit(saveAndClose);
 }
@@ -94,7 +64,16 @@ void recoverContext() {
 
 }  // namespace
 
+Turn::Turn() {
+    game().turn.lock();
+}
+
+Turn::~Turn() {
+    game().turn.unlock();
+}
+
 void surfaceReady(HostActivity& host, int width, int height) {
+    const Turn turn;
     if (Director::get().hasEnded()) return;
     Director::get().setSurfaceSize({static_cast<float>(width), static_cast<float>(height)});
     if (game().app) {
@@ -102,48 +81,52 @@ void surfaceReady(HostActivity& host, int width, int height) {
     } else {
         launch(host);
     }
-    game().inbox.claimThread();
-    collectReports();
 }
 
 bool runFrame(double now) {
-    if (game().app) {
-        game().inbox.claimThread();
-        collectReports();
-        Director::get().runFrame(now);
-    }
+    const Turn turn;
+    if (game().app) Director::get().runFrame(now);
     return !Director::get().hasEnded();
 }
 
 void enterBackground() {
+    const Turn turn;
     if (!game().app || game().inBackground) return;
     game().app->enterBackground();
     game().inBackground = true;
-    collectReports();
 }
 
 void enterForeground() {
+    const Turn turn;
     if (!game().app || !game().inBackground || Director::get().hasEnded()) return;
     game().inBackground = false;
-    collectReports();
     game().app->enterForeground();
 }
 
 void shutDown() {
+    const Turn turn;
     if (!game().app) return;
-    // The screens still need the application as they leave, so other threads must keep off it.
     game().inBackground = false;
-    collectReports();
     Director::get().shutDown();
-    saveAndClose();
+    game().app.reset();
 }
 
 void reportPurchase(int coins) {
-    game().inbox.post([coins](GameApp& app) { app.purchaseFinished(coins); });
+    deliver([coins](GameApp& app) { app.purchaseFinished(coins); });
 }
 
 void reportGoodsItemNumber(int number) {
-    game().inbox.post([number](GameApp& app) { app.setWapGoodsItemNumber(number); });
+    deliver([number](GameApp& app) { app.setWapGoodsItemNumber(number); });
+}
+
+void keepTurnToTheEnd() {
+    // Not for ever: the game's thread may be the one that asked to exit, and then it never returns.
+    static constexpr std::chrono::seconds kPatience{1};
+    [[maybe_unused]] static const bool kept = [] {
+        if (game().turn.try_lock_for(kPatience)) return true;
+        log(LogLevel::Info, "exiting in the middle of a frame");
+        return false;
+    }();
 }
 
 }  // namespace dorvane::startup

@@ -1,18 +1,30 @@
-// What both hosts call to start, suspend and end the game. Frames and input go straight to the engine's
-// Director. Everything here belongs to the game's thread, except the two purchase reports.
+// What both hosts call to start, suspend and end the game, and to report purchases.
+//
+// Who may touch the game: the one thread that holds its turn, for as long as it holds it. That covers the
+// player's state and the save files, the scenes, the Director and the audio device. Every call below takes
+// the turn while it runs, so a call from another thread waits for the frame or the pause in progress. A host
+// holds a Turn around whatever else it hands the game: touches, the back key, a new surface size. The thread
+// that holds the turn may take it again, since a host method that the game calls may call back in.
 #pragma once
 
 #include "Classes/core/HostActivity.h"
 
 namespace dorvane::startup {
 
+class Turn {
+public:
+    Turn();
+    ~Turn();
+    Turn(const Turn&) = delete;
+    Turn& operator=(const Turn&) = delete;
+};
+
 // The first report starts the game; the host has set the two directories and, unless it runs headless, a
 // renderer and an audio device. A later report brings a new size, and perhaps a new GL context. The host must
 // outlive the game.
 void surfaceReady(HostActivity& host, int width, int height);
 
-// Hands the reports that have come in to the game, then runs and draws one frame at `now` (seconds on a
-// steady clock). Answers false once the game has ended.
+// Runs and draws one frame at `now` (seconds on a steady clock). Answers false once the game has ended.
 bool runFrame(double now);
 
 // Both do nothing before the first surface, or when the game is already in that state.
@@ -22,8 +34,13 @@ void enterForeground();
 // Saves and takes the game down.
 void shutDown();
 
-// From any thread and at any time, even before the first surface. A negative amount is a failed purchase.
+// Once the game has launched, the coins are saved before this returns, in the background and after the end
+// too. Before the first surface they wait in memory for it. A negative amount is a failed purchase.
 void reportPurchase(int coins);
 void reportGoodsItemNumber(int number);
+
+// For a handler at the process's exit that runs before the game's own last save: takes the turn and never
+// gives it back, so that no frame meets a game that is gone.
+void keepTurnToTheEnd();
 
 }  // namespace dorvane::startup

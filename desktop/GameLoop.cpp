@@ -29,8 +29,12 @@ void GameLoop::run() {
     nextFrame_ = Clock::now();
     while (running_ && !stopRequested) {
         if (minimised_) SDL_WaitEventTimeout(nullptr, kMinimisedNapMs);
-        for (SDL_Event event; SDL_PollEvent(&event) != 0;) handle(event);
-        if (!minimised_) frame();
+        {
+            const startup::Turn turn;
+            for (SDL_Event event; SDL_PollEvent(&event) != 0;) handle(event);
+            if (!minimised_) frame();
+        }
+        if (running_ && !minimised_) sleepUntilNextFrame();
     }
     startup::enterBackground();
 }
@@ -43,7 +47,6 @@ void GameLoop::frame() {
         return;
     }
     window_.showFrame();
-    sleepUntilNextFrame();
 }
 
 void GameLoop::sleepUntilNextFrame() {

@@ -4,7 +4,6 @@
 #include <array>
 #include <chrono>
 #include <cstdlib>
-#include <mutex>
 #include <utility>
 
 #include "Classes/Startup.h"
@@ -18,27 +17,24 @@
 namespace dorvane::jni {
 namespace {
 
+// Every entry runs in Startup's turn, since a host's activity tends to pause from a thread of its own, to
+// report purchases from another, and its VM may exit from any.
 struct Library {
     JavaHost host;
-    // Held in the renderer's methods, since a host's activity tends to pause from a thread of its own and its
-    // VM may exit from any. A Java method that the game has called may call back in.
-    std::recursive_timed_mutex turn{};
     bool started = false;
 };
 
 // Never destroyed: the VM's threads run on while the process exits.
 Library* library = nullptr;
 
-// Runs before the game's own last save. The turn is never given back, so no frame meets a game that is gone.
+// Runs before the game's own last save.
 void stopForExit() {
-    // Not for ever: the game's thread may be the one that asked the VM to exit, and then it never returns.
-    constexpr std::chrono::seconds kPatience{1};
-    if (!library->turn.try_lock_for(kPatience)) log(LogLevel::Info, "exiting in the middle of a frame");
+    startup::keepTurnToTheEnd();
     setAudioDevice(nullptr);
 }
 
 void setPaths(JNIEnv& env, jstring assets, jstring writable) {
-    const std::scoped_lock lock(library->turn);
+    const startup::Turn turn;
     const std::string assetDirectory = toUtf8(env, assets).value_or("");
     const std::string writableDirectory = toUtf8(env, writable).value_or("");
     if (ENGINE_REQUIRE(!assetDirectory.empty() && !writableDirectory.empty()) && !library->started) {
@@ -47,7 +43,7 @@ void setPaths(JNIEnv& env, jstring assets, jstring writable) {
 }
 
 void surfaceReady(int width, int height) {
-    const std::scoped_lock lock(library->turn);
+    const startup::Turn turn;
     if (!ENGINE_REQUIRE(!files::writableDirectory().empty())) return;
     const bool first = !std::exchange(library->started, true);
     if (first) {
@@ -59,7 +55,7 @@ void surfaceReady(int width, int height) {
 }
 
 bool drawFrame() {
-    const std::scoped_lock lock(library->turn);
+    const startup::Turn turn;
     const std::chrono::duration<double> now = std::chrono::steady_clock::now().time_since_epoch();
     if (startup::runFrame(now.count())) return true;
     // The process may linger. At rest the game is saved and silent, and still takes in a late purchase.
@@ -70,7 +66,7 @@ bool drawFrame() {
 void touch(int phase, int id, Point pixel) {
     constexpr std::array kPhases{TouchPhase::Began, TouchPhase::Moved, TouchPhase::Ended,
                                  TouchPhase::Cancelled};
-    const std::scoped_lock lock(library->turn);
+    const startup::Turn turn;
     if (phase >= 0 && phase < std::ssize(kPhases)) Director::get().surfaceTouch(kPhases[phase], id, pixel);
 }
 
@@ -116,17 +112,15 @@ JNIEXPORT void JNICALL Java_com_qintorra_games_dorvane_DorvaneRenderer_nativeTou
 }
 
 JNIEXPORT void JNICALL Java_com_qintorra_games_dorvane_DorvaneRenderer_nativeBackKey(JNIEnv*, jclass) {
-    const std::scoped_lock lock(library->turn);
+    const startup::Turn turn;
     Director::get().backKey();
 }
 
 JNIEXPORT void JNICALL Java_com_qintorra_games_dorvane_DorvaneRenderer_nativePause(JNIEnv*, jclass) {
-    const std::scoped_lock lock(library->turn);
     startup::enterBackground();
 }
 
 JNIEXPORT void JNICALL Java_com_qintorra_games_dorvane_DorvaneRenderer_nativeResume(JNIEnv*, jclass) {
-    const std::scoped_lock lock(library->turn);
     startup::enterForeground();
 }
 

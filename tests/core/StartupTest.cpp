@@ -2,8 +2,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <functional>
+#include <latch>
 #include <optional>
+#include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "Classes/Startup.h"
 #include "engine/base/NotificationCenter.h"
@@ -62,34 +67,89 @@ TEST_F(StartupTest, ALaterSurfaceDoesNotLaunchAgainAndRecoversOnlyALostContext) 
     Director::get().setRenderer(nullptr);
 }
 
-TEST_F(StartupTest, NoPurchaseIsLostWheneverAndWhereverItIsReported) {
+TEST_F(StartupTest, APurchaseIsSavedBeforeItsReportReturnsOnceTheGameHasLaunched) {
     buyOnAnotherThread(1);
     startup::reportGoodsItemNumber(6);
+    EXPECT_EQ(saved()->getMoney(), -1) << "before the first surface it waits in memory";
     launch();
     EXPECT_EQ(saved()->getMoney(), 501);
     EXPECT_EQ(app().getWapGoodsItemNumber(), 6);
 
     startup::reportPurchase(2);
     EXPECT_EQ(saved()->getMoney(), 503);
-
     buyOnAnotherThread(4);
-    EXPECT_EQ(states().getMoney(), 503) << "a running game belongs to its own thread";
-    EXPECT_TRUE(startup::runFrame(0));
     EXPECT_EQ(saved()->getMoney(), 507);
 
-    buyOnAnotherThread(8);
     enterBackground();
-    buyOnAnotherThread(16);
-    EXPECT_EQ(saved()->getMoney(), 531) << "no frame may ever come";
-
+    buyOnAnotherThread(8);
+    EXPECT_EQ(saved()->getMoney(), 515) << "no frame may ever come";
     std::thread([] {
         startup::enterForeground();
-        startup::reportPurchase(32);
+        startup::reportPurchase(16);
     }).join();
-    EXPECT_EQ(states().getMoney(), 531) << "resuming the game does not make a thread its own";
+    EXPECT_EQ(saved()->getMoney(), 531);
     shutDown();
-    EXPECT_EQ(saved()->getMoney(), 563);
+    EXPECT_EQ(saved()->getMoney(), 531);
     EXPECT_FALSE(startup::runFrame(1));
+}
+
+// Each entry that a host may call on the game's thread, released at once with each that it may call from
+// another, as the hosting page lets them overlap. A purchase pays one coin.
+TEST_F(StartupTest, EveryPairOfEntriesThatMayOverlapKeepsTheGameWholeAndPaysEachCoinOnce) {
+    using Entries = std::vector<std::pair<std::string, std::function<void()>>>;
+    double now = 0;
+    const auto buy = [] { startup::reportPurchase(1); };
+    const Entries onGameThread{
+        {"frame", [&now] { startup::runFrame(now += 1.0 / 60); }},
+        {"touch",
+         [] {
+             const startup::Turn turn;
+             Director::get().surfaceTouch(TouchPhase::Began, 1, {400, 240});
+             Director::get().surfaceTouch(TouchPhase::Cancelled, 1, {400, 240});
+         }},
+        {"back key",
+         [] {
+             const startup::Turn turn;
+             Director::get().backKey();
+         }},
+        {"surface", [this] { startup::surfaceReady(host(), 800, 480); }},
+        {"pause", startup::enterBackground},
+        {"resume", startup::enterForeground},
+        {"purchase", buy},
+    };
+    const Entries elsewhere{
+        {"pause", startup::enterBackground},
+        {"resume", startup::enterForeground},
+        {"purchase", buy},
+        {"goods item", [] { startup::reportGoodsItemNumber(3); }},
+    };
+    int coins = 0;
+    const auto race = [&coins](const auto& here, const auto& there) {
+        SCOPED_TRACE(here.first + " beside " + there.first);
+        constexpr int kRounds = 4;
+        for (int round = 0; round < kRounds; ++round) {
+            std::latch start(2);
+            std::jthread other([&] {
+                start.arrive_and_wait();
+                there.second();
+            });
+            start.arrive_and_wait();
+            here.second();
+        }
+        coins += kRounds * ((here.first == "purchase") + (there.first == "purchase"));
+    };
+
+    race(std::pair{std::string("first surface"), [this] { launch(); }}, elsewhere[2]);
+    step();
+    stepUntil([splash = scene()] { return scene() != splash; });
+    const Node* home = scene();
+    for (const auto& here : onGameThread) {
+        for (const auto& there : elsewhere) race(here, there);
+    }
+    EXPECT_EQ(states().getMoney(), 500 + coins);
+    EXPECT_EQ(saved()->getMoney(), 500 + coins);
+    EXPECT_EQ(app().getWapGoodsItemNumber(), 3);
+    EXPECT_EQ(scene(), home);
 }
 
 TEST_F(StartupTest, PurchasesRacingTheGamesThreadAllCount) {

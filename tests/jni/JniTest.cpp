@@ -114,6 +114,11 @@ TEST_F(JniTest, APurchaseInTheBackgroundOutlivesTheProcess) {
     EXPECT_EQ(saved()->getMoney(), 530);
 }
 
+TEST_F(JniTest, APurchaseOnTheGamesThreadBesideAPauseFromAnotherIsPaidOnce) {
+    java("faulty", "surface frames,1 payBesidePause,50 die");
+    EXPECT_EQ(saved()->getMoney(), 550);
+}
+
 TEST_F(JniTest, AVmThatExitsInTheMiddleOfAFrameSaves) {
     java("faulty", "surface frames,1 exitWhileDrawing");
     EXPECT_EQ(saved()->getLaunchCount(), 1);

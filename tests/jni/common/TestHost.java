@@ -3,6 +3,8 @@ package com.qintorra.games.dorvane;
 import static com.qintorra.games.dorvane.DorvaneRenderer.*;
 
 import java.nio.charset.StandardCharsets;
+import java.util.concurrent.BrokenBarrierException;
+import java.util.concurrent.CyclicBarrier;
 
 /** Loads the two libraries that its first arguments name, and then follows the others as a script. */
 public final class TestHost {
@@ -54,6 +56,7 @@ public final class TestHost {
                 new Thread(() -> System.exit(0)).start();
                 while (true) nativeDrawFrame();
             }
+            case "payBesidePause" -> payBesidePause(Integer.parseInt(words[1]));
             case "die" -> die();
             case "call" -> say(callEveryMethod(100));
             default -> throw new IllegalArgumentException(words[0]);
@@ -67,6 +70,31 @@ public final class TestHost {
             if (!nativeDrawFrame()) return false;
         }
         return true;
+    }
+
+    /** Each round pays one coin on this thread while another pauses the game, both let go at once. */
+    private static void payBesidePause(int rounds) throws InterruptedException {
+        for (int round = 0; round < rounds; ++round) {
+            CyclicBarrier start = new CyclicBarrier(2);
+            Thread pause = new Thread(() -> {
+                await(start);
+                nativePause();
+            });
+            pause.start();
+            await(start);
+            DorvaneAnd.nativePaySuccess(1);
+            pause.join();
+            nativeResume();
+            draw(1);
+        }
+    }
+
+    private static void await(CyclicBarrier barrier) {
+        try {
+            barrier.await();
+        } catch (InterruptedException | BrokenBarrierException e) {
+            throw new IllegalStateException(e);
+        }
     }
 
     private static void elsewhere(Runnable call) throws InterruptedException {
