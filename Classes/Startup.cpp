@@ -1,10 +1,14 @@
 #include "Classes/Startup.h"
 
 #include <chrono>
+#include <condition_variable>
+#include <cstdint>
 #include <cstdlib>
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -18,9 +22,50 @@ namespace dorvane::startup {
 namespace {
 
 using Report = std::function<void(GameApp&)>;
+using Clock = std::chrono::steady_clock;
+
+// The game's turn. It goes to the threads in the order in which they asked, so that neither a purchase nor
+// the exit waits behind a host that draws its frames back to back. The thread that holds it may take it
+// again.
+class Turnstile {
+public:
+    // Answers false when the deadline came first. No one who asks later gets in then.
+    bool enter(std::optional<Clock::time_point> deadline = std::nullopt) {
+        std::unique_lock lock(mutex_);
+        if (depth_ > 0 && holder_ == std::this_thread::get_id()) {
+            ++depth_;
+            return true;
+        }
+        const auto served = [this, ticket = tickets_++] { return serving_ == ticket; };
+        if (!deadline) {
+            next_.wait(lock, served);
+        } else if (!next_.wait_until(lock, *deadline, served)) {
+            return false;
+        }
+        holder_ = std::this_thread::get_id();
+        depth_ = 1;
+        return true;
+    }
+
+    void leave() {
+        const std::scoped_lock lock(mutex_);
+        if (--depth_ > 0) return;
+        holder_ = {};
+        ++serving_;
+        next_.notify_all();
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable next_;
+    std::uint64_t tickets_ = 0;
+    std::uint64_t serving_ = 0;
+    std::thread::id holder_;
+    int depth_ = 0;
+};
 
 struct Game {
-    std::recursive_timed_mutex turn;
+    Turnstile turn;
     std::unique_ptr<GameApp> app;
     bool inBackground = false;
     // Host reports from before the first surface.
@@ -65,11 +110,11 @@ void recoverContext() {
 }  // namespace
 
 Turn::Turn() {
-    game().turn.lock();
+    game().turn.enter();
 }
 
 Turn::~Turn() {
-    game().turn.unlock();
+    game().turn.leave();
 }
 
 void surfaceReady(HostActivity& host, int width, int height) {
@@ -123,7 +168,7 @@ void keepTurnToTheEnd() {
     // Not for ever: the game's thread may be the one that asked to exit, and then it never returns.
     static constexpr std::chrono::seconds kPatience{1};
     [[maybe_unused]] static const bool kept = [] {
-        if (game().turn.try_lock_for(kPatience)) return true;
+        if (game().turn.enter(Clock::now() + kPatience)) return true;
         log(LogLevel::Info, "exiting in the middle of a frame");
         return false;
     }();

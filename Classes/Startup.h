@@ -2,9 +2,10 @@
 //
 // Who may touch the game: the one thread that holds its turn, for as long as it holds it. That covers the
 // player's state and the save files, the scenes, the Director and the audio device. Every call below takes
-// the turn while it runs, so a call from another thread waits for the frame or the pause in progress. A host
-// holds a Turn around whatever else it hands the game: touches, the back key, a new surface size. The thread
-// that holds the turn may take it again, since a host method that the game calls may call back in.
+// the turn while it runs, and threads have it in the order in which they asked, so a call from another thread
+// waits for the frame or the pause in progress and no longer. A host holds a Turn around whatever else it
+// hands the game: touches, the back key, a new surface size. The thread that holds the turn may take it
+// again, since a host method that the game calls may call back in.
 #pragma once
 
 #include "Classes/core/HostActivity.h"

@@ -62,8 +62,9 @@ bool isLeftOver(const std::tm& accepted, const std::tm& now) {
 }  // namespace
 
 std::string MissionManager::getResInfo(std::string_view key) {
-    static const Dictionary dicMissionsInfos = Dictionary::load("MissionsInfos.plist");
-    const std::string* text = dicMissionsInfos.text(key);
+    // Never destroyed: the game may still run on another thread while the process exits.
+    static const auto* const dicMissionsInfos = new Dictionary(Dictionary::load("MissionsInfos.plist"));
+    const std::string* text = dicMissionsInfos->text(key);
     return text != nullptr ? *text : "";
 }
 

@@ -11,10 +11,11 @@ namespace {
 
 using Frames = std::vector<Ref<SpriteFrame>>;
 
-// Weak, so that no texture stays loaded for a kind of which none is alive.
+// Weak, so that no texture stays loaded for a kind of which none is alive. Never destroyed: the game may
+// still run on another thread while the process exits.
 std::map<std::string, std::weak_ptr<const Frames>, std::less<>>& knownSets() {
-    static std::map<std::string, std::weak_ptr<const Frames>, std::less<>> sets;
-    return sets;
+    static auto* const sets = new std::map<std::string, std::weak_ptr<const Frames>, std::less<>>;
+    return *sets;
 }
 
 std::shared_ptr<const Frames> findSet(std::string_view key) {

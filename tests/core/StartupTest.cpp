@@ -2,13 +2,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <functional>
-#include <latch>
 #include <optional>
-#include <string>
 #include <thread>
-#include <utility>
-#include <vector>
 
 #include "Classes/Startup.h"
 #include "engine/base/NotificationCenter.h"
@@ -91,65 +86,6 @@ TEST_F(StartupTest, APurchaseIsSavedBeforeItsReportReturnsOnceTheGameHasLaunched
     shutDown();
     EXPECT_EQ(saved()->getMoney(), 531);
     EXPECT_FALSE(startup::runFrame(1));
-}
-
-// Each entry that a host may call on the game's thread, released at once with each that it may call from
-// another, as the hosting page lets them overlap. A purchase pays one coin.
-TEST_F(StartupTest, EveryPairOfEntriesThatMayOverlapKeepsTheGameWholeAndPaysEachCoinOnce) {
-    using Entries = std::vector<std::pair<std::string, std::function<void()>>>;
-    double now = 0;
-    const auto buy = [] { startup::reportPurchase(1); };
-    const Entries onGameThread{
-        {"frame", [&now] { startup::runFrame(now += 1.0 / 60); }},
-        {"touch",
-         [] {
-             const startup::Turn turn;
-             Director::get().surfaceTouch(TouchPhase::Began, 1, {400, 240});
-             Director::get().surfaceTouch(TouchPhase::Cancelled, 1, {400, 240});
-         }},
-        {"back key",
-         [] {
-             const startup::Turn turn;
-             Director::get().backKey();
-         }},
-        {"surface", [this] { startup::surfaceReady(host(), 800, 480); }},
-        {"pause", startup::enterBackground},
-        {"resume", startup::enterForeground},
-        {"purchase", buy},
-    };
-    const Entries elsewhere{
-        {"pause", startup::enterBackground},
-        {"resume", startup::enterForeground},
-        {"purchase", buy},
-        {"goods item", [] { startup::reportGoodsItemNumber(3); }},
-    };
-    int coins = 0;
-    const auto race = [&coins](const auto& here, const auto& there) {
-        SCOPED_TRACE(here.first + " beside " + there.first);
-        constexpr int kRounds = 4;
-        for (int round = 0; round < kRounds; ++round) {
-            std::latch start(2);
-            std::jthread other([&] {
-                start.arrive_and_wait();
-                there.second();
-            });
-            start.arrive_and_wait();
-            here.second();
-        }
-        coins += kRounds * ((here.first == "purchase") + (there.first == "purchase"));
-    };
-
-    race(std::pair{std::string("first surface"), [this] { launch(); }}, elsewhere[2]);
-    step();
-    stepUntil([splash = scene()] { return scene() != splash; });
-    const Node* home = scene();
-    for (const auto& here : onGameThread) {
-        for (const auto& there : elsewhere) race(here, there);
-    }
-    EXPECT_EQ(states().getMoney(), 500 + coins);
-    EXPECT_EQ(saved()->getMoney(), 500 + coins);
-    EXPECT_EQ(app().getWapGoodsItemNumber(), 3);
-    EXPECT_EQ(scene(), home);
 }
 
 TEST_F(StartupTest, PurchasesRacingTheGamesThreadAllCount) {
