@@ -137,13 +137,13 @@ void DVNPlayScene::levelUp(int cost) {
     reportAchievement(ACHIEVEMENT_LEVEL, level);
 }
 
-// A cannon is the player's even when its dialog finds the screen taken.
+// A cannon is the player's even when its dialog finds the screen taken, and before the dialog's save.
 void DVNPlayScene::unlockCannons(int level) {
     for (const CannonUnlock& unlock : kCannonUnlocks) {
         if (level < (config_.*unlock.unlockLevel)() || states_.getMaxGunLevel() >= unlock.cannon) continue;
-        if (!popupOpen_) popupUnlockScene(unlock.cannon);
         (states_.*unlock.setUnlocked)(true);
         states_.setMaxGunLevel(unlock.cannon);
+        if (!popupOpen_) popupUnlockScene(unlock.cannon);
     }
 }
 

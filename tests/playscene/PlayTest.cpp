@@ -305,6 +305,8 @@ TEST_F(PlayTest, LevelTenUnlocksTheEighthCannonAndThenAnAchievement) {
     EXPECT_TRUE(findSprite("unlock_level8"));
     EXPECT_TRUE(states().getIsUnlockGun8());
     EXPECT_FALSE(states().getIsUnlockGun9());
+    EXPECT_EQ(saved()->getMaxGunLevel(), 8) << "the dialog's save holds the cannon that it shows";
+    EXPECT_TRUE(saved()->getIsUnlockGun8());
 
     waitForDialog();
     tapButton("unlock_btn_ok");
