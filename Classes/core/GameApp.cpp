@@ -99,9 +99,10 @@ void GameApp::becomeActive() {
     }
 }
 
-// The offline bonus is counted from here.
+// The offline bonus is counted from here, unless an absence is still unclaimed: then the player has been
+// away since that one began.
 void GameApp::noteDeparture() {
-    states_->setCloseTime(wallclock::now());
+    if (!config_->getIsOffline()) states_->setCloseTime(wallclock::now());
     config_->setIsOffline(true);
 }
 

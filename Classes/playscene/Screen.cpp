@@ -28,7 +28,10 @@ int claimOfflineBonus(int limit) {
     config.setIsOffline(false);
 
     GameStates& states = GameApp::shared().states();
-    const std::int64_t earned = (DateTime().time - states.getCloseTime()) / kSecondsPerCoin;
+    const TimeStamp now = DateTime().time;
+    const std::int64_t earned = (now - states.getCloseTime()) / kSecondsPerCoin;
+    // The absence is spent, so that a save made from here on cannot pay it again.
+    states.setCloseTime(now);
     const std::int64_t room = std::int64_t{limit} - states.getMoney();
     const int coins = saturate(std::min(earned, room));
     if (coins <= 0) return 0;

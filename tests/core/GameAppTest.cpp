@@ -32,7 +32,7 @@ TEST_F(GameAppTest, LaunchStartsTheMusicAndShowsTheSplashForASecond) {
     EXPECT_EQ(scene(), home);
 }
 
-TEST_F(GameAppTest, TheBackgroundSavesItsOwnCloseTimeAndTheForegroundRestartsTheMusic) {
+TEST_F(GameAppTest, TheBackgroundSavesTheCloseTimeOfAnUnclaimedAbsenceAndTheForegroundRestartsTheMusic) {
     launch();
     config().setIsOffline(false);
     states().setMoney(77);
@@ -50,9 +50,10 @@ TEST_F(GameAppTest, TheBackgroundSavesItsOwnCloseTimeAndTheForegroundRestartsThe
     EXPECT_THAT(sounds().controls, ElementsAre("stopMusic", "pauseMusic", "pauseOutput", "resumeOutput",
                                                "resumeMusic", "playMusic"));
 
-    advanceClock(100);
+    // No screen has counted the time away, so closing the window now must not cut it short.
+    advanceClock(36000);  // ten hours
     shutDown();
-    EXPECT_EQ(saved()->getCloseTime(), kStartTime + 600);
+    EXPECT_EQ(saved()->getCloseTime(), kStartTime + 500);
     EXPECT_EQ(saved()->getLaunchCount(), 1);
 }
 

@@ -108,6 +108,7 @@ TEST_F(StartupTest, PurchasesRacingTheGamesThreadAllCount) {
 
 TEST_F(StartupTest, ASecondReportOfTheBackgroundKeepsTheTimeAway) {
     launch();
+    config().setIsOffline(false);
     enterBackground();
     advanceClock(600);
     enterBackground();
@@ -118,6 +119,7 @@ TEST_F(StartupTest, AProcessThatJustExitsStillSaves) {
     const pid_t child = fork();
     if (child == 0) {
         launchToHome();
+        config().setIsOffline(false);
         states().setMoney(321);
         buyOnAnotherThread(1000);
         std::exit(0);

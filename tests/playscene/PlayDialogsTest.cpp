@@ -253,6 +253,19 @@ TEST_F(PlayDialogsTest, TimeInTheBackgroundEarnsACoinForEveryThreeMinutesUpToTwo
     }
 }
 
+TEST_F(PlayDialogsTest, AnAbsenceThatNoSecondHasCountedLastsUntilOneDoes) {
+    startInEmptySea([](GameStates& player) { player.setMoney(0); });
+    back();
+    stayAway(600 * kMinute);
+    waitForDialog();
+    stayAway(5);
+    back();
+    ASSERT_TRUE(stepUntil([] { return find<DVNBonusScene>() != nullptr; }, 2 * kStepsPerSecond));
+    EXPECT_EQ(states().getMoney(), 200);
+    // Counted, it is gone, even for a start from this save.
+    EXPECT_EQ(saved()->getCloseTime(), now());
+}
+
 TEST_F(PlayDialogsTest, TheBonusNeverTakesTheBackKeyFromAnotherDialog) {
     startInEmptySea([](GameStates& player) { player.setMoney(100); });
     back();
