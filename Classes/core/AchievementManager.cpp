@@ -87,6 +87,10 @@ int AchievementManager::getRewardMoney(ACHIEVEMENT_CODES code, int tier) const {
     return ENGINE_REQUIRE(isKnown(code)) ? achievements_[code].getRewardMoney(tier) : 0;
 }
 
+int AchievementManager::getNoticeReward(ACHIEVEMENT_CODES code) const {
+    return ENGINE_REQUIRE(isKnown(code)) ? achievements_[code].getRewardMoney(achievements_[code].tier()) : 0;
+}
+
 const AchievementInfo* AchievementManager::getAchievementInfo(ACHIEVEMENT_CODES code) const {
     return isKnown(code) ? &achievements_[code] : nullptr;
 }

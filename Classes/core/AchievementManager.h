@@ -69,6 +69,9 @@ public:
     bool updateAchNum(ACHIEVEMENT_CODES code, float value);
     float getAchCurNum(ACHIEVEMENT_CODES code) const;
     int getRewardMoney(ACHIEVEMENT_CODES code, int tier) const;
+    // What a notice pays: the reward of the tier that its achievement has now, so that two notices of one
+    // achievement both pay the higher tier.
+    int getNoticeReward(ACHIEVEMENT_CODES code) const;
 
     // Null for a code that names no achievement.
     const AchievementInfo* getAchievementInfo(ACHIEVEMENT_CODES code) const;

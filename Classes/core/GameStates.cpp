@@ -154,7 +154,13 @@ void GameStates::UpdateGameData() {
 }
 
 bool GameStates::FlushGameData() {
+    // For the length of the save the purse holds what it will hold once everything owed is paid.
+    const int money = money_;
+    const int richest = getRichest();
+    if (const int owed = coinsOwed(); owed > 0) addMoney(owed);
     forEachSavedValue(Saver(store_));
+    money_ = money;
+    setRichest(richest);
     const bool saved = store_.sync();
     if (flushListener_) {
         flushListener_(saved ? std::nullopt : std::optional(store_.unsaved()->reason));
@@ -169,6 +175,16 @@ void GameStates::setMoney(int money) {
 
 void GameStates::addMoney(int coins) {
     setMoney(saturatingAdd(money_, coins));
+}
+
+int GameStates::coinsOwed() const {
+    int owed = debtor_ ? debtor_->coinsOwed() : 0;
+    // Only a tier that was reached queues a notice, so the achievements exist by then.
+    for (const AchievementInfo& notice : achNotifyList_) {
+        owed = saturatingAdd(owed,
+                             AchievementManager::defaultAchievementManager().getNoticeReward(notice.code()));
+    }
+    return owed;
 }
 
 float GameStates::getAchCurNum(int index) const {

@@ -17,6 +17,15 @@ namespace dorvane {
 
 class GameDataMananger;
 
+// Whatever holds coins that the player has won and that have yet to reach the purse.
+class Debtor {
+public:
+    virtual int coinsOwed() const = 0;
+
+protected:
+    ~Debtor() = default;
+};
+
 class GameStates {
 public:
     // Loads the state from the store, which must outlive it; the destructor saves it. A new player starts
@@ -29,7 +38,9 @@ public:
     // Whatever the save lacks becomes what a new player has.
     void UpdateGameData();
     // Answers whether the state is on disk, where the next start will find it. When it is not, the store has
-    // said why, the state stays in memory and the next flush tries again.
+    // said why, the state stays in memory and the next flush tries again. Coins that are owed are saved as
+    // paid, for the game may never come back to pay them; the purse in memory waits for the payments
+    // themselves.
     bool FlushGameData();
     // Hears the end of every flush: nothing when it reached the disk, else the system's reason.
     void setFlushListener(std::function<void(const std::optional<std::string>& failure)> listener) {
@@ -48,6 +59,10 @@ public:
     void setMoney(int money);
     // Stops at the largest int.
     void addMoney(int coins);
+    // Won but not yet paid: the rewards of the notices still queued, and what the debtor owes.
+    int coinsOwed() const;
+    // Borrowed, and null for none.
+    void setDebtor(const Debtor* debtor) { debtor_ = debtor; }
 
     DORVANE_PROPERTY(int, Exp);  // towards the next level
     DORVANE_PROPERTY(int, Energy);
@@ -98,7 +113,8 @@ public:
     float getAchCurNum(int index) const;
     void setAchCurNum(int index, float value);
 
-    // Tiers that were reached and are still to be announced, oldest first; not saved.
+    // Tiers that were reached and are still to be announced, oldest first; not saved. A notice leaves the
+    // list when its reward is paid.
     std::deque<AchievementInfo>& getAchNotifyList() { return achNotifyList_; }
     void setAchNotifyList(std::deque<AchievementInfo> list) { achNotifyList_ = std::move(list); }
 
@@ -112,6 +128,7 @@ private:
     std::array<float, kAchievementCount> achCurNum_{};
     std::deque<AchievementInfo> achNotifyList_;
     std::function<void(const std::optional<std::string>&)> flushListener_;
+    const Debtor* debtor_ = nullptr;
 };
 
 }  // namespace dorvane

@@ -98,6 +98,20 @@ void DVNFishObj::ChangeState(FISH_STATES state) {
     }
 }
 
+bool DVNFishObj::awaitsPayment() const {
+    switch (state_) {
+        case FISH_STATE_MERMAID_CAUGHT:
+        case FISH_STATE_MERMAID_WAIT:
+        case FISH_STATE_CAUGHT:
+            return true;
+        case FISH_STATE_FADE:
+        case FISH_STATE_DEAD:
+            return endReason_ == EndReason::Caught;
+        default:
+            return false;
+    }
+}
+
 void DVNFishObj::recordState(FISH_STATES state) {
     if (state == FISH_STATE_CAUGHT) MissionManager::updateMission(MISSION_CATCH_FISH, 1);
     if (state == FISH_STATE_FADE && state_ == FISH_STATE_CAUGHT) endReason_ = EndReason::Caught;

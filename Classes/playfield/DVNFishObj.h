@@ -41,6 +41,8 @@ public:
     virtual void ChangeState(FISH_STATES state);
     FISH_STATES state() const { return state_; }
     EndReason endReason() const { return endReason_; }
+    // Caught, and its coins not yet paid. A mermaid waiting for her answer counts as sold.
+    bool awaitsPayment() const;
     void CaughtFish() { ChangeState(FISH_STATE_FADE); }
 
     // One of the kind's paths, drawn at random.

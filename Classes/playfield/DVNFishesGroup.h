@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "Classes/core/GameStates.h"
 #include "Classes/playfield/DVNCoinObj.h"
 #include "Classes/playfield/DVNFishObj.h"
 #include "Classes/playfield/DVNMissile.h"
@@ -21,10 +22,9 @@ namespace dorvane {
 
 class Config;
 class DVNPlayerGun;
-class GameStates;
 class PlayFieldHost;
 
-class DVNFishesGroup final : public Object {
+class DVNFishesGroup final : public Object, public Debtor {
 public:
     // The number that the next school's fish will share.
     static inline int curGroupNoNum = 0;
@@ -78,6 +78,11 @@ public:
     // Rewards: DVNFishesGroupRewards.cpp.
     // Pays coins that come from no fish.
     void getRewardMoney(int money);
+    // The coins of the fish that are caught and not yet paid.
+    int coinsOwed() const override;
+    // For when play on this sea is over: pays every such fish at once, without the show. Nothing may step
+    // the fish after it.
+    void settleUp();
     // Shows a payout without making one.
     void AddCoinsAnimat(int money, Point point);
     void PlayLevelUpAnimat();
@@ -101,7 +106,8 @@ private:
     void testBlast(DVNFishObj& fish);
 
     void payFor(const DVNFishObj& fish);
-    void pay(int money, Point point);
+    void credit(const DVNFishObj& fish);
+    void earn(int money);
     void stepBanner();
     void dropBonusNet();
     void burstStars();

@@ -30,6 +30,11 @@ float randomUpTo(float limit) {
 }  // namespace
 
 void DVNFishesGroup::payFor(const DVNFishObj& fish) {
+    credit(fish);
+    AddCoinsAnimat(fish.getScore(), fish.sprite().position());
+}
+
+void DVNFishesGroup::credit(const DVNFishObj& fish) {
     const int exp = scaled(fish.getExp(), config_.getGlobalExpRatio());
     const int energy = scaled(fish.getEnergy(), config_.getGlobalEnergyRatio());
 
@@ -37,19 +42,33 @@ void DVNFishesGroup::payFor(const DVNFishObj& fish) {
     states_.setEnergy(saturatingAdd(states_.getEnergy(), energy));
     states_.setTotalFishNum(saturatingAdd(states_.getTotalFishNum(), 1));
     states_.setExperience(saturatingAdd(states_.getExperience(), exp));
-    pay(fish.getScore(), fish.sprite().position());
+    earn(fish.getScore());
 }
 
 void DVNFishesGroup::getRewardMoney(int money) {
-    pay(money, screenCentre_);
+    earn(money);
+    AddCoinsAnimat(money, screenCentre_);
 }
 
-void DVNFishesGroup::pay(int money, Point point) {
+void DVNFishesGroup::earn(int money) {
     states_.addMoney(money);
     states_.setTotalScore(saturatingAdd(states_.getTotalScore(), money));
     reportAchievement(ACHIEVEMENT_COINS_EARNED, states_.getTotalScore());
     MissionManager::updateMission(MISSION_EARN_COINS, money);
-    AddCoinsAnimat(money, point);
+}
+
+int DVNFishesGroup::coinsOwed() const {
+    int owed = 0;
+    for (const Ref<DVNFishObj>& fish : fishes_) {
+        if (fish->awaitsPayment()) owed = saturatingAdd(owed, fish->getScore());
+    }
+    return owed;
+}
+
+void DVNFishesGroup::settleUp() {
+    for (const Ref<DVNFishObj>& fish : fishes_) {
+        if (fish->awaitsPayment()) credit(*fish);
+    }
 }
 
 // A row of coins that steps down to the right: one gold for every ten, or, below ten, one silver for each.

@@ -42,6 +42,7 @@ DVNPlayScene::~DVNPlayScene() {
 }
 
 void DVNPlayScene::onEnter() {
+    states_.setDebtor(fishesGroup_.get());
     frameTimer_.start(this, kStepSeconds, [this](float dt) { update(dt); });
     secondsTimer_.start(this, 1.0F, [this](float dt) { onSecondsEvent(dt); });
     // A dialog that the construction has opened keeps the bars out until it closes.
@@ -51,8 +52,12 @@ void DVNPlayScene::onEnter() {
     app_.setAutoLockScreenEnable(false);
 }
 
+// The scene leaves the stage only for good: what the sea still owes is paid now, whether the player goes
+// home or the game ends.
 void DVNPlayScene::onExit() {
     stopClocks();
+    fishesGroup_->settleUp();
+    states_.setDebtor(nullptr);
     states_.FlushGameData();
     app_.setAutoLockScreenEnable(true);
 }

@@ -114,8 +114,13 @@ void DVNPlayScene::closeUnlockScene() {
     closeDialog(unlockScene_);
 }
 
+// Until this moment the notice waits at the head of the list, so that a save on the way still counts it.
 void DVNPlayScene::closeUnlockAchScene() {
-    if (unlockAchScene_ && unlockAchScene_->isRewardPending()) getRewardMoney(unlockAchScene_->rewardMoney());
+    if (unlockAchScene_ && unlockAchScene_->isRewardPending()) {
+        auto& notices = states_.getAchNotifyList();
+        if (!notices.empty()) notices.pop_front();
+        getRewardMoney(unlockAchScene_->rewardMoney());
+    }
     closeDialog(unlockAchScene_);
 }
 

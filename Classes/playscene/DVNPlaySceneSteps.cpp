@@ -79,7 +79,7 @@ void DVNPlayScene::onSecondsEvent(float dt) {
     stepDailyMission();
     stepPlayTime();
 
-    // A notice stays queued until its dialog has been answered, so one that cannot open now is not lost.
+    // A notice stays queued until its reward is paid, so one that cannot open now is not lost.
     const auto& notices = states_.getAchNotifyList();
     if (!notices.empty()) popupUnlockAchScene(notices.front().code());
 }

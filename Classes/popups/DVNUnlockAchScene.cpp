@@ -2,7 +2,6 @@
 
 #include "Classes/core/Assets.h"
 #include "Classes/core/DateTime.h"
-#include "Classes/core/GameApp.h"
 #include "engine/base/Log.h"
 
 namespace dorvane {
@@ -42,7 +41,7 @@ void DVNUnlockAchScene::setUnlockAch(ACHIEVEMENT_CODES code) {
     const AchievementInfo* achievement = manager.getAchievementInfo(code);
     if (!ENGINE_REQUIRE(achievement)) return;
     const ACHIEVEMENT_STATES tier = achievement->tier();
-    rewardMoney_ = achievement->getRewardMoney(tier);
+    rewardMoney_ = manager.getNoticeReward(code);
 
     Sprite* badge = panel_->addChild(Sprite::fromFrame(AchievementManager::getAchImgName(code, tier)));
     badge->setPosition(assets::position("pos_unlock_ach_icon"));
@@ -81,11 +80,9 @@ void DVNUnlockAchScene::HideSceneFinished() {
 
 void DVNUnlockAchScene::btnOKPress(Object* /*sender*/) {
     ui::playClick();
-    // Another press while the dialog shrinks would take the next notice off the list, unseen and unpaid.
+    // The first press has answered; the dialog is already on its way out.
     if (isRewardPending_) return;
 
-    auto& notices = GameApp::shared().states().getAchNotifyList();
-    if (!notices.empty()) notices.pop_front();
     ui::hideAd();
     isRewardPending_ = true;
     HideScene();

@@ -1,5 +1,5 @@
-// Announces that an achievement has reached a new tier. It pays nothing itself: OK takes the notice off the
-// waiting list and marks the reward as due, and the play scene pays it when it closes the dialog.
+// Announces that an achievement has reached a new tier. It pays nothing itself: OK marks the reward as due,
+// and the play scene pays it when it closes the dialog, and only then takes the notice off the waiting list.
 #pragma once
 
 #include "Classes/core/AchievementManager.h"

@@ -214,6 +214,55 @@ TEST_F(PlayDialogsTest, OfTwoMermaidsCaughtTogetherOneIsSoldAndOneReleased) {
     EXPECT_EQ(states().getMoney(), 700);
 }
 
+// ---- What is won and not yet shown ----
+
+TEST_F(PlayDialogsTest, NoticesOpenOrQueuedAreSavedAsPaidAndArePaidOnce) {
+    startInEmptySea();
+    earnAchievement(ACHIEVEMENT_FISH_IN_NET, 12);
+    earnAchievement(ACHIEVEMENT_KINDS_IN_NET, 5);
+    waitFor(FORE_LAYER_UNLOCK_ACH);
+    enterBackground();
+    EXPECT_EQ(saved()->getMoney(), 800);
+    EXPECT_EQ(states().getMoney(), 500);
+
+    // Collected, and away before the dialog has shrunk.
+    enterForeground();
+    back();
+    step(5);
+    enterBackground();
+    EXPECT_EQ(saved()->getMoney(), 800);
+
+    enterForeground();
+    waitFor(FORE_LAYER_UNLOCK_ACH);
+    EXPECT_EQ(states().getMoney(), 700);
+    EXPECT_EQ(saved()->getMoney(), 800);
+    shutDown();
+    EXPECT_EQ(saved()->getMoney(), 800);
+}
+
+TEST_F(PlayDialogsTest, AMermaidSoldOrAwaitingHerAnswerIsPaidWhereverThePlayerGoes) {
+    startInEmptySea();
+    catchMermaid();
+    waitFor(FORE_LAYER_MERMAID);
+    tapButton("btn_sell");
+    waitForDialog();
+    enterBackground();
+    EXPECT_EQ(states().getMoney(), 500) << "she is still fading";
+    EXPECT_EQ(saved()->getMoney(), 700);
+
+    enterForeground();
+    leaveForHome();
+    EXPECT_EQ(states().getMoney(), 700);
+    EXPECT_EQ(saved()->getMoney(), 700);
+
+    tapButton("btn_play");
+    waitForBars();
+    catchMermaid();
+    waitFor(FORE_LAYER_MERMAID);
+    shutDown();
+    EXPECT_EQ(saved()->getMoney(), 900);
+}
+
 TEST_F(PlayDialogsTest, AReachedMissionIsPaidWhenItIsHandedIn) {
     startInEmptySea();
     MissionManager::startMission(MISSION_CATCH_WHALE);

@@ -339,7 +339,9 @@ TEST_F(PlayTest, FiringIntoALivingSeaEarnsProgressThatIsSaved) {
         tap({static_cast<float>(100 + shot * 70 % 600), 300});
         step(20);
     }
-    const int money = states().getMoney();
+    ASSERT_TRUE(stepUntil([] { return play().fishesGroup().coinsOwed() == 0; }));
+    // A notice that is still to come is saved as paid.
+    const int money = states().getMoney() + states().coinsOwed();
     const int energy = states().getEnergy();
     const int exp = states().getExp();
     EXPECT_GT(energy, 0);
