@@ -108,6 +108,8 @@ private:
     void payFor(const DVNFishObj& fish);
     void credit(const DVNFishObj& fish);
     void earn(int money);
+    // For a fish that is taken out of the sea before it is dead.
+    void payIfOwed(const DVNFishObj& fish);
     void stepBanner();
     void dropBonusNet();
     void burstStars();

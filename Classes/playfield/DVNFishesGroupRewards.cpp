@@ -71,6 +71,10 @@ void DVNFishesGroup::settleUp() {
     }
 }
 
+void DVNFishesGroup::payIfOwed(const DVNFishObj& fish) {
+    if (fish.awaitsPayment()) payFor(fish);
+}
+
 // A row of coins that steps down to the right: one gold for every ten, or, below ten, one silver for each.
 void DVNFishesGroup::AddCoinsAnimat(int money, Point point) {
     GameApp::shared().sound().playGetCoinSound();

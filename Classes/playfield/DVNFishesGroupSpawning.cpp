@@ -124,6 +124,7 @@ void DVNFishesGroup::startClearUp() {
 void DVNFishesGroup::stepClearUp() {
     // Whatever never leaves is taken out, one a step, so that the cycle cannot stall.
     if (static_cast<float>(spawnTick_++) > config_.getClearUpMaxTime() && !fishes_.empty()) {
+        payIfOwed(*fishes_.front());
         fishes_.erase(fishes_.begin());
         return;
     }
@@ -147,6 +148,7 @@ void DVNFishesGroup::advanceSea() {
     const auto sea = static_cast<GAME_SCENE_TYPE>(formations / kFormationsPerSea % kSeaCount);
     if (sea == states_.getGameScene() || !playScene_) return;
     // The shells go with the sea floor that they lie on.
+    for (const auto& shell : fishes_) payIfOwed(*shell);
     fishes_.clear();
     playScene_->setGameScene(sea);
     states_.setGameScene(sea);

@@ -197,6 +197,23 @@ TEST_F(Sea, AClearUpThatDragsOnTakesTheFishOutOneByOne) {
     EXPECT_EQ(states().getGameMode(), GROUP_MODE_NORMAL);
 }
 
+TEST_F(Sea, ACaughtFishThatTheSeaTakesAwayIsPaidOnItsWay) {
+    field->setGameScene(GAME_SCENE_0);
+    sea().fishes().front()->ChangeState(FISH_STATE_CAUGHT);
+    finishClearUpBeforeFormation(2);
+    EXPECT_EQ(states().getGameScene(), GAME_SCENE_1);
+    EXPECT_EQ(states().getMoney(), 500 + 60);
+
+    // A clear-up that drags on.
+    config().setClearUpMaxTime(0);
+    placeFish(FISH_SKATE).ChangeState(FISH_STATE_CAUGHT);
+    sea().ChangeGroupMode(GROUP_MODE_CLEAR_UP);
+    sea().GameLogic();
+    sea().GameLogic();
+    EXPECT_EQ(fishCount(), 0);
+    EXPECT_EQ(states().getMoney(), 500 + 60 + 80);
+}
+
 TEST_F(Sea, TheWaterDriftsThroughAChangeOfSeaAndHoldsWhenPaused) {
     field->setGameScene(static_cast<GAME_SCENE_TYPE>(5));
     EXPECT_EQ(field->scenery.atlasName(), "PlayBg0.plist");
