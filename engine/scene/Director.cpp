@@ -132,9 +132,17 @@ void Director::render() {
 void Director::surfaceTouch(TouchPhase phase, int id, Point pixel) {
     const Rect view = viewport();
     if (view.width <= 0 || view.height <= 0) return;
-    const Point location{(pixel.x - view.x) * designSize_.width / view.width,
-                         (surfaceSize_.height - pixel.y - view.y) * designSize_.height / view.height};
-    if (std::isfinite(location.x) && std::isfinite(location.y)) touch(phase, {id, location});
+    const Point onView{pixel.x - view.x, surfaceSize_.height - pixel.y - view.y};
+    if (!std::isfinite(onView.x) || !std::isfinite(onView.y)) return;
+
+    // A finger that lands on the black bars touches nothing, and ends whatever this finger held before. One
+    // that strays onto them from the picture is held at its edge, so that its touch still ends on the screen.
+    if (phase == TouchPhase::Began && !Rect{0, 0, view.width, view.height}.contains(onView)) {
+        phase = TouchPhase::Cancelled;
+    }
+    const Point location{std::clamp(onView.x, 0.0F, view.width) * designSize_.width / view.width,
+                         std::clamp(onView.y, 0.0F, view.height) * designSize_.height / view.height};
+    touch(phase, {id, location});
 }
 
 void Director::touch(TouchPhase phase, const Touch& touch) {

@@ -60,7 +60,8 @@ public:
     const DrawList& buildDrawList();
     void render();
 
-    // A touch at a pixel of the surface, counted from its top left.
+    // A touch at a pixel of the surface, counted from its top left. The game sees only touches that begin on
+    // its picture, and only points of it.
     void surfaceTouch(TouchPhase phase, int id, Point pixel);
     void touch(TouchPhase phase, const Touch& touch);
     void backKey();

@@ -3,6 +3,7 @@
 #include <climits>
 
 #include "Classes/core/Assets.h"
+#include "engine/scene/Director.h"
 #include "tests/support/ScreenTest.h"
 
 namespace dorvane::test {
@@ -89,6 +90,47 @@ TEST_F(PlayTest, NothingIsFiredBeforeTheBarIsInOrFromOnOrNearIt) {
     forgetOutput();
     EXPECT_EQ(costOfTap(centerOnScreen(*findButton("play_btn_shop_normal"))), 0);
     EXPECT_THAT(takeHostCalls(), ElementsAre("buyChips 1"));
+}
+
+// The shape of a tablet, and a tall window: both put black bars above and below the picture.
+TEST_F(PlayTest, TouchesOnTheBlackBarsNeitherFireNorPressTheHiddenBar) {
+    startInEmptySea([](GameStates& player) { player.setCurGunLevel(3); });
+    waitForBars();
+    Director& director = Director::get();
+    // Pixels from the top left of the surface.
+    const auto pixelOf = [&director](Point point) {
+        const Rect view = director.viewport();
+        const float zoom = view.width / Config::kDesignSize.width;
+        return Point{view.x + point.x * zoom, view.maxY() - point.y * zoom};
+    };
+    const auto touchPixel = [&director](TouchPhase phase, Point pixel) {
+        director.surfaceTouch(phase, 0, pixel);
+    };
+
+    director.setSurfaceSize({1024, 768});
+    const float belowPicture = director.viewport().maxY() + 4;
+    const Point underPause{pixelOf(centerOnScreen(*findButton("play_menu_normal"))).x, belowPicture};
+    touchPixel(TouchPhase::Began, underPause);
+    touchPixel(TouchPhase::Ended, underPause);
+    step(12);
+    EXPECT_EQ(states().getMoney(), 500);
+
+    // Dragged out of the picture, a touch ends at its edge, which is the bar's.
+    touchPixel(TouchPhase::Began, pixelOf(kOpenWater));
+    touchPixel(TouchPhase::Moved, {pixelOf(kOpenWater).x, belowPicture + 40});
+    touchPixel(TouchPhase::Ended, {pixelOf(kOpenWater).x, belowPicture + 40});
+    step(12);
+    EXPECT_EQ(states().getMoney(), 500);
+    EXPECT_GT(play().gun().angle(), 0);
+
+    director.setSurfaceSize({800, 1000});
+    back();
+    waitForBars();
+    const Point gunUp = pixelOf(centerOnScreen(*findButton("play_btn_up_normal")));
+    ASSERT_GT(gunUp.y, director.viewport().maxY());
+    touchPixel(TouchPhase::Began, gunUp);
+    touchPixel(TouchPhase::Ended, gunUp);
+    EXPECT_EQ(states().getCurGunLevel(), 3);
 }
 
 TEST_F(PlayTest, TheCannonButtonsWrapAroundAndFlashTheirLamps) {
