@@ -152,11 +152,16 @@ void DVNFishObj::approachTargetSpeed() {
 }
 
 void DVNFishObj::followPath() {
-    const Point position = path_->getCurMovePos(std::max(pathTime_ - delay_, 0.0F)) + offset_;
-    sprite_->setPosition(position);
-    if (position != lastPosition_) {
-        sprite_->setRotation(rotationForHeading(MyMath::getOriginAngle(position - lastPosition_)));
-        lastPosition_ = position;
+    // A fish that has stopped stays where it is, even on a path whose straight stretches go on at every call.
+    const float time = std::max(pathTime_ - delay_, 0.0F);
+    if (time != askedPathTime_) {
+        askedPathTime_ = time;
+        const Point position = path_->getCurMovePos(time) + offset_;
+        sprite_->setPosition(position);
+        if (position != lastPosition_) {
+            sprite_->setRotation(rotationForHeading(MyMath::getOriginAngle(position - lastPosition_)));
+            lastPosition_ = position;
+        }
     }
 
     pathTime_ += speed_ / kSpeedPerPathTime;
@@ -171,6 +176,7 @@ Ref<DVNMoves> DVNFishObj::createFishMoves() const {
 void DVNFishObj::swimAlong(Ref<DVNMoves> path, float speed, Point offset, float delay) {
     leavePath();
     path_ = std::move(path);
+    askedPathTime_ = kNotAsked;
     if (path_) path_->setObjRefs(path_->getObjRefs() + 1);
     targetSpeed_ = speed;
     offset_ = offset;

@@ -119,6 +119,9 @@ protected:
     void markReleased() { released_ = true; }
 
 private:
+    // Path times are never negative.
+    static constexpr float kNotAsked = -1;
+
     void recordState(FISH_STATES state);
     void draw();
     void castShadow();
@@ -140,6 +143,7 @@ private:
     Point lastPosition_;
     float pathTime_ = 0;
     float delay_ = 0;
+    float askedPathTime_ = kNotAsked;  // of the point that the sprite shows
 
     float speed_ = 0;
     float speedStep_ = 0;

@@ -100,6 +100,19 @@ TEST_F(Fish, WaitsOutItsDelaySwimsAcrossAndLeavesUnpaid) {
     EXPECT_EQ(states().getTotalFishNum(), 0);
 }
 
+TEST_F(Fish, StopsWhereItIsCaughtOnTheStraightStretchOfAnEllipse) {
+    DVNFishObj& fish = sea().addFish(FISH_BLUE, 0, *field);
+    fish.swimAlong(make<DVNElipseMoves>(kCentre, Point{-100, 140}, 2), 430);
+    step(60);
+    ASSERT_EQ(fish.state(), FISH_STATE_SWIM);
+
+    fish.ChangeState(FISH_STATE_CAUGHT);
+    step();
+    const Point caughtAt = fish.sprite().position();
+    stepsIn(fish, FISH_STATE_CAUGHT);
+    EXPECT_THAT(fish.sprite().position(), isAt(caughtAt.x, caughtAt.y));
+}
+
 TEST_F(Fish, ThatNeverComesIntoPlayFadesWhenItsPathRunsOut) {
     DVNFishObj& fish = sea().addFish(FISH_BLUE, 0, *field);
     fish.swimAlong(curve({{-500, 0}, {-500, 400}}), 430, {}, 0.105F);
