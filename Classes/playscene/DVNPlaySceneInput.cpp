@@ -53,6 +53,9 @@ void DVNPlayScene::HandleInput(Point point, GAME_PLAY_INPUT_TYPE type) {
 // ---- The bars ----
 
 void DVNPlayScene::ShowControlBar(bool show) {
+    // Unfolded, the statistics and achievements buttons stand above the bar, and would stay in sight without
+    // it.
+    if (!show && gameInfoShown_) ShowGameInfoBtns(false);
     controlBox_->slide(show, [this] { UIControlBarMoveFinish(); });
     topBox_->slide(show);
 }

@@ -171,6 +171,19 @@ TEST_F(PlayTest, TheLevelBadgeUnfoldsTwoButtonsAndATouchOnTheSeaFoldsThem) {
     EXPECT_FALSE(findButton("btn_achievement1"));
 }
 
+TEST_F(PlayTest, TheUnfoldedButtonsLeaveWithTheBar) {
+    startInEmptySea();
+    waitForBars();
+    tapButton("btn_level_1");
+    stepSeconds(0.3);
+
+    tapButton("play_btn_dailymission_normal");
+    waitForBars();
+    EXPECT_EQ(front(), FORE_LAYER_MISSION);
+    EXPECT_FALSE(findButton("btn_stats1"));
+    EXPECT_FALSE(findButton("btn_achievement1"));
+}
+
 // ---- The missile ----
 
 TEST_F(PlayTest, FullEnergyArmsTheMissileAndItsBlastBringsTheNetCannonBack) {
