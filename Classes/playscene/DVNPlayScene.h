@@ -59,6 +59,7 @@ public:
     void setGameScene(GAME_SCENE_TYPE type) override;
     const SeaScenery& scenery() const { return scenery_; }
     DVNPlayerGun& gun() { return *gun_; }
+    const DVNPlayerGun& gun() const { return *gun_; }
     const BulletList& bullets() const { return bullets_; }
     DVNFishesGroup& fishesGroup() override { return *fishesGroup_; }
     ParticleManager& bubblePool() override { return bubblePool_; }

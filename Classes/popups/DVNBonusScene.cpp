@@ -10,6 +10,7 @@ DVNBonusScene::DVNBonusScene() {
 }
 
 void DVNBonusScene::setAmount(int coins) {
+    amount_ = coins;
     lblAmount_->setText(std::to_string(coins));
 }
 

@@ -17,6 +17,7 @@ public:
 
     // Also for a dialog that is already open.
     void setAmount(int coins);
+    int amount() const { return amount_; }
     void btnClosePress(Object* sender);
 
     MainMenuDialogOwner* mainMenuScene = nullptr;
@@ -25,6 +26,7 @@ public:
 private:
     Sprite* panel_ = nullptr;
     Label* lblAmount_ = nullptr;
+    int amount_ = 0;
 };
 
 }  // namespace dorvane

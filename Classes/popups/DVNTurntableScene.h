@@ -28,6 +28,9 @@ public:
     void btnGoToShopPress(Object* sender);
     void btnNoThanksPress(Object* sender);
 
+    // What the go button has drawn; null before.
+    const TurntableItem* prize() const { return chosenItem_; }
+
     PlayDialogOwner* playScene = nullptr;
 
 private:

@@ -14,7 +14,9 @@ Coverage::Coverage() {
         formations_.names.push_back(std::to_string(mode));
     }
     for (int sea = 0; sea < kSeaCount; ++sea) seas_.names.push_back(std::to_string(sea));
-    for (Tally* tally : {&dialogs_, &formations_, &seas_}) tally->counts.resize(tally->names.size());
+    for (int level = 1; level <= kGunLevels; ++level) cannons_.names.push_back(std::to_string(level));
+    for (Tally* tally : {&dialogs_, &formations_, &seas_, &cannons_})
+        tally->counts.resize(tally->names.size());
 }
 
 void Coverage::Tally::see(int index) {
@@ -24,16 +26,19 @@ void Coverage::Tally::see(int index) {
 void Coverage::look() {
     const Dialog* dialog = dialogInFront();
     dialogs_.see(dialog ? static_cast<int>(dialog - allDialogs().data()) : Tally::kNone);
-    if (!WatchedGame::playScene()) return;
+    const DVNPlayScene* scene = WatchedGame::playScene();
+    if (!scene) return;
 
     const GameStates& states = WatchedGame::states();
     formations_.see(WatchedGame::isFormationDue() ? states.getGameMode() - GROUP_MODE_FIRST_FORMATION
                                                   : Tally::kNone);
     seas_.see(states.getGameScene());
+    const DVNPlayerGun& gun = scene->gun();
+    cannons_.see(gun.type() == PLAY_GUN_NORMAL ? gun.level() - 1 : Tally::kNone);
 }
 
 void Coverage::print() const {
-    for (const Tally* tally : {&dialogs_, &formations_, &seas_}) {
+    for (const Tally* tally : {&dialogs_, &formations_, &seas_, &cannons_}) {
         std::printf("%ss (times reached):", tally->kind.c_str());
         for (std::size_t index = 0; index < tally->names.size(); ++index) {
             std::printf("%s %s (%d)", index > 0 ? "," : "", tally->names[index].c_str(),
@@ -45,7 +50,7 @@ void Coverage::print() const {
 
 std::string Coverage::missing() const {
     std::string list;
-    for (const Tally* tally : {&dialogs_, &formations_, &seas_}) {
+    for (const Tally* tally : {&dialogs_, &formations_, &seas_, &cannons_}) {
         for (std::size_t index = 0; index < tally->names.size(); ++index) {
             if (tally->counts[index] > 0) continue;
             list += (list.empty() ? "" : ", ") + tally->kind + " " + tally->names[index];

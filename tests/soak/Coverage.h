@@ -1,4 +1,4 @@
-// Counts the dialogs, formations and seas that a run has come to.
+// Counts the dialogs, formations, seas and cannons that a run has come to.
 #pragma once
 
 #include <string>
@@ -31,6 +31,7 @@ private:
     Tally dialogs_{"dialog"};
     Tally formations_{"formation"};
     Tally seas_{"sea"};
+    Tally cannons_{"cannon"};
 };
 
 }  // namespace dorvane::soak

@@ -2,8 +2,6 @@
 
 #include <iterator>
 
-#include "Classes/Startup.h"
-
 namespace dorvane::soak {
 namespace {
 
@@ -14,7 +12,7 @@ constexpr int kDay = 24 * kHour;
 constexpr std::array kClockJumps{kMinute, kHour, kHour, 8 * kHour, 2 * kDay, 400 * kDay};
 // Small, so that the player is often poor enough for the bonuses. The first is a failed purchase.
 constexpr std::array kPurchases{-1, 0, 5, 50, 300, 1000};
-// Touches also land on the black bars around the screen.
+// Touches also land on the black bars around the picture, and a mouse may be dragged beyond the window.
 constexpr int kMargin = 20;
 
 bool isOpenPlay() {
@@ -122,7 +120,7 @@ void RandomPlayer::visitBackground() {
 }
 
 void RandomPlayer::purchase() {
-    startup::reportPurchase(kPurchases[below(std::ssize(kPurchases))]);
+    WatchedGame::purchase(kPurchases[below(std::ssize(kPurchases))]);
 }
 
 void RandomPlayer::jumpClock() {
@@ -141,7 +139,8 @@ Point RandomPlayer::anyPoint() {
     const auto along = [this](float side) {
         return static_cast<float>(below(static_cast<int>(side) + 2 * kMargin) - kMargin);
     };
-    return {along(Config::kDesignSize.width), along(Config::kDesignSize.height)};
+    const Size surface = WatchedGame::surface();
+    return WatchedGame::pointAt({along(surface.width), along(surface.height)});
 }
 
 // Disabled and covered ones too.
@@ -164,17 +163,18 @@ bool RandomPlayer::isForbidden(Point point) const {
 void RandomPlayer::press(int finger, Point point) {
     if (isForbidden(point)) return;
     fingers_[finger] = point;
-    WatchedGame::touch(TouchPhase::Began, point, finger);
+    WatchedGame::touchSurface(TouchPhase::Began, point, finger);
 }
 
 void RandomPlayer::slide(int finger, Point point) {
     if (!fingers_[finger]) return;
     fingers_[finger] = point;
-    WatchedGame::touch(TouchPhase::Moved, point, finger);
+    WatchedGame::touchSurface(TouchPhase::Moved, point, finger);
 }
 
 void RandomPlayer::lift(int finger, TouchPhase phase) {
-    if (const auto point = std::exchange(fingers_[finger], {})) WatchedGame::touch(phase, *point, finger);
+    if (const auto point = std::exchange(fingers_[finger], {}))
+        WatchedGame::touchSurface(phase, *point, finger);
 }
 
 void RandomPlayer::liftFingers() {

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "Classes/Startup.h"
 #include "engine/scene/Director.h"
 #include "tests/soak/Failure.h"
 
@@ -18,7 +19,37 @@ constexpr Weight kEmptySeaAllowance{.objects = 400, .heapBytes = 1024 * kKiB};
 
 }  // namespace
 
-WatchedGame::WatchedGame() : emptySea_("on an empty sea", kEmptySeaAllowance) {}
+WatchedGame::WatchedGame() : emptySea_("on an empty sea", kEmptySeaAllowance) {
+    current_ = this;
+}
+
+WatchedGame::~WatchedGame() {
+    current_ = nullptr;
+}
+
+void WatchedGame::launch() {
+    JourneyDriver::launch();
+    setSurface(surface_);
+    account_.open();
+}
+
+void WatchedGame::enterBackground() {
+    account_.look();
+    account_.departure();
+    JourneyDriver::enterBackground();
+    account_.check("going to the background");
+}
+
+void WatchedGame::enterForeground() {
+    JourneyDriver::enterForeground();
+    account_.look();
+}
+
+void WatchedGame::shutDown() {
+    account_.look();
+    JourneyDriver::shutDown();
+    account_.check("closing the game");
+}
 
 bool WatchedGame::isFormationDue() {
     return states().getGameMode() >= GROUP_MODE_FIRST_FORMATION;
@@ -28,6 +59,7 @@ void WatchedGame::run(int steps) {
     for (; steps > 0; --steps) {
         step();
         ++stepsRun_;
+        account_.look();
         watchSea();
         if (stepsRun_ % kStepsBetweenLooks == 0) coverage_.look();
         if (stepsRun_ % kStepsBetweenDrawLists == 0) checkDrawList();
@@ -67,6 +99,59 @@ void WatchedGame::checkDrawList() {
             }
         }
     }
+}
+
+}  // namespace dorvane::soak
+
+namespace dorvane::soak {
+
+void WatchedGame::touch(TouchPhase phase, Point point, int id) {
+    JourneyDriver::touch(phase, point, id);
+    current().account_.look();
+}
+
+void WatchedGame::tap(Point point) {
+    JourneyDriver::tap(point);
+    current().account_.look();
+}
+
+void WatchedGame::tap(const Node& node) {
+    tap(centerOnScreen(node));
+}
+
+void WatchedGame::tapButton(std::string_view frameKey) {
+    JourneyDriver::tapButton(frameKey);
+    current().account_.look();
+}
+
+void WatchedGame::back() {
+    JourneyDriver::back();
+    current().account_.look();
+}
+
+void WatchedGame::purchase(int coins) {
+    current().account_.look();
+    startup::reportPurchase(coins);
+    current().account_.purchase(coins);
+}
+
+void WatchedGame::setSurface(Size pixels) {
+    surface_ = pixels;
+    Director::get().setSurfaceSize(pixels);
+}
+
+void WatchedGame::touchSurface(TouchPhase phase, Point point, int id) {
+    const Rect view = Director::get().viewport();
+    const float zoom = view.width / Config::kDesignSize.width;
+    const Point pixel{view.x + point.x * zoom, surface().height - view.y - point.y * zoom};
+    Director::get().surfaceTouch(phase, id, pixel);
+    current().account_.look();
+}
+
+Point WatchedGame::pointAt(Point pixel) {
+    const Rect view = Director::get().viewport();
+    const float zoom = view.width / Config::kDesignSize.width;
+    return {(pixel.x - view.x) / zoom, (surface().height - pixel.y - view.y) / zoom};
 }
 
 }  // namespace dorvane::soak

@@ -1,6 +1,5 @@
 #include "tests/soak/WayBack.h"
 
-#include "Classes/Startup.h"
 #include "engine/base/Log.h"
 #include "tests/soak/Dialogs.h"
 #include "tests/soak/Failure.h"
@@ -37,7 +36,7 @@ void moveTowardsPlay(Using means) {
         tapIfShown("btn_play");
     } else {
         // Waiting for free coins would do as well, but take a minute.
-        if (WatchedGame::states().getMoney() <= 0) startup::reportPurchase(1);
+        if (WatchedGame::states().getMoney() <= 0) WatchedGame::purchase(1);
         WatchedGame::tap(kOpenWater);
     }
 }

@@ -6,15 +6,19 @@
 // reached every dialog, formation and sea. The game draws its formations at random, so a run that has missed
 // something plays on for up to as many rounds again before it is judged.
 //
-// Two things are arranged. The save is a new player's except that this is the fifth launch, since the rate
-// prompt comes only then and a process launches the game once. And the promotion banner finds its feed and
-// pictures already on disk, since a download would not take the same number of steps twice. All else is
-// reached by play.
+// It also keeps the player's coins in an account of its own, and fails when a save holds another sum.
+//
+// Three things are arranged. The save is a new player's except that this is the fifth launch, since the rate
+// prompt comes only then and a process launches the game once. The promotion banner finds its feed and
+// pictures already on disk, since a download would not take the same number of steps twice. And fish give
+// twenty times their experience, or ten hours would not come near the last cannons. All else is reached by
+// play, on surfaces of other shapes than the picture's.
 #include <utime.h>
 
 #include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 
 #include "engine/base/Files.h"
 #include "engine/base/Log.h"
@@ -33,6 +37,9 @@ constexpr int kRounds = 10;
 constexpr double kRestlessShare = 0.25;
 constexpr int kMaxMovesBetweenProofs = 400;
 constexpr int kEarlierLaunches = 4;
+constexpr float kExperienceRatio = 20;
+// A tablet's screen, and a tall phone's on its side: bars above and below, then beside.
+constexpr Size kSurfaces[] = {{1024, 768}, {2400, 1080}};
 // The heap's share is for containers that keep their largest size, and for the allocator's own caches.
 constexpr Weight kFreshHomeAllowance{.objects = 0, .heapBytes = 128 * kKiB};
 
@@ -57,6 +64,7 @@ public:
         game_.prepareSave([](GameStates& player) { player.setLaunchCount(kEarlierLaunches); });
         cachePromotions(game_);
         game_.launch();
+        WatchedGame::config().setGlobalExpRatio(kExperienceRatio);
     }
 
     void run() {
@@ -77,6 +85,9 @@ public:
         std::printf("level %d, %d fish caught, %d coins won, %d left, %.0f missions handed in\n",
                     states.getLevel(), states.getTotalFishNum(), states.getTotalScore(), states.getMoney(),
                     states.getAchCurNum(ACHIEVEMENT_MISSIONS));
+        std::printf("the account: %lld coins won in all, %lld the player's\n",
+                    static_cast<long long>(game_.account().won()),
+                    static_cast<long long>(game_.account().expected()));
         game_.coverage().print();
         freshHome_.print();
         game_.emptySea().print();
@@ -90,6 +101,7 @@ public:
 private:
     void playRound(int round) {
         const double roundSeconds = hours_ * kSecondsPerHour / kRounds;
+        game_.setSurface(kSurfaces[round % std::size(kSurfaces)]);
         player_.setSpendsFreely(round % 3 != 0);
         player_.setStaysInPlay(false);
         playUntil((round + kRestlessShare) * roundSeconds);

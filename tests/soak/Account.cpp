@@ -1,0 +1,216 @@
+#include "tests/soak/Account.h"
+
+#include <algorithm>
+#include <array>
+
+#include "Classes/core/AchievementManager.h"
+#include "Classes/popups/DVNBonusScene.h"
+#include "Classes/popups/DVNTurntableScene.h"
+#include "Classes/popups/DVNUnlockScene.h"
+#include "tests/soak/Failure.h"
+#include "tests/soak/WatchedGame.h"
+
+namespace dorvane::soak {
+namespace {
+
+// What a caught fish of each kind pays, from kind 1 to kind 13.
+constexpr std::array kFishCoins{1, 2, 4, 7, 10, 25, 30, 50, 80, 100, 200, 200, 60};
+// What a notice pays for each tier of its achievement.
+constexpr std::array kNoticeCoins{0, 20, 100, 200};
+constexpr std::int64_t kMinutesPerOfflineCoin = 3;
+constexpr int kOfflineLimit = 200;
+
+int coinsFor(const DVNFishObj& fish) {
+    return kFishCoins.at(static_cast<std::size_t>(fish.getFishType() - 1));
+}
+
+// From the moment of the catch; a mermaid who waits for her answer counts as sold.
+bool isCaught(const DVNFishObj& fish) {
+    switch (fish.state()) {
+        case FISH_STATE_MERMAID_CAUGHT:
+        case FISH_STATE_MERMAID_WAIT:
+        case FISH_STATE_CAUGHT:
+            return true;
+        case FISH_STATE_FADE:
+        case FISH_STATE_DEAD:
+            return fish.endReason() == DVNFishObj::EndReason::Caught;
+        default:
+            return false;
+    }
+}
+
+int noticeCoins(ACHIEVEMENT_CODES code) {
+    const AchievementInfo* achievement =
+        AchievementManager::defaultAchievementManager().getAchievementInfo(code);
+    return kNoticeCoins.at(static_cast<std::size_t>(achievement->tier()));
+}
+
+float coinsSpent() {
+    return WatchedGame::states().getAchCurNum(ACHIEVEMENT_COINS_SPENT);
+}
+
+float missionsHandedIn() {
+    return WatchedGame::states().getAchCurNum(ACHIEVEMENT_MISSIONS);
+}
+
+}  // namespace
+
+void Account::open() {
+    const GameStates& states = WatchedGame::states();
+    start_ = states.getMoney();
+    spentAtStart_ = coinsSpent();
+    missionsHandedIn_ = missionsHandedIn();
+    lastMission_ = states.getCurMission();
+    lastWheelDay_ = states.getLastBonusTime();
+    bonusTime_ = states.getBonusTime();
+    lastMoney_ = start_;
+    wasOffline_ = WatchedGame::config().getIsOffline();
+    awaySince_ = states.getCloseTime();
+    isOpen_ = true;
+}
+
+void Account::look() {
+    if (!isOpen_) return;
+    spent_ = static_cast<std::int64_t>(coinsSpent() - spentAtStart_);
+    lookAtFish();
+    lookAtNotices();
+    lookAtMission();
+    lookAtWheel();
+    lookAtBonuses();
+    lookAtUnlock();
+    lastMoney_ = WatchedGame::states().getMoney();
+
+    const bool isInPlay = WatchedGame::playScene() != nullptr;
+    if (std::exchange(wasInPlay_, isInPlay) && !isInPlay) check("going home");
+}
+
+void Account::lookAtFish() {
+    std::set<const DVNFishObj*> caught;
+    if (DVNPlayScene* scene = WatchedGame::playScene()) {
+        for (const auto& fish : scene->fishesGroup().fishes()) {
+            const bool wasCaught = caught_.contains(fish.get());
+            if (isCaught(*fish)) {
+                caught.insert(fish.get());
+                if (!wasCaught) won_ += coinsFor(*fish);
+            } else if (wasCaught && fish->isReleased()) {
+                won_ -= coinsFor(*fish);
+            }
+        }
+    }
+    // A fish that has left the sea keeps what it was booked for: it has been paid, or is owed.
+    caught_ = std::move(caught);
+}
+
+// A notice is the player's from the moment it is queued, and is paid at the tier that its achievement has
+// then.
+void Account::lookAtNotices() {
+    std::set<std::pair<const void*, int>> queued;
+    owedForNotices_ = 0;
+    for (const AchievementInfo& notice : WatchedGame::states().getAchNotifyList()) {
+        queued.emplace(&notice, notice.code());
+        owedForNotices_ += noticeCoins(notice.code());
+    }
+    for (const auto& [place, code] : notices_) {
+        if (!queued.contains({place, code})) won_ += noticeCoins(static_cast<ACHIEVEMENT_CODES>(code));
+    }
+    notices_ = std::move(queued);
+}
+
+void Account::lookAtMission() {
+    const float handedIn = missionsHandedIn();
+    if (handedIn > missionsHandedIn_) won_ += MissionManager::getMissionInfo(lastMission_).reward;
+    missionsHandedIn_ = handedIn;
+    lastMission_ = WatchedGame::states().getCurMission();
+}
+
+void Account::lookAtWheel() {
+    // The prize is paid as the wheel closes, so it is known only from an earlier look.
+    const std::time_t day = WatchedGame::states().getLastBonusTime();
+    if (day != lastWheelDay_ && prize_ && prize_->first == TURNTABLE_ITEM_FREE) {
+        won_ += static_cast<int>(prize_->second);
+    }
+    lastWheelDay_ = day;
+
+    const DVNTurntableScene* wheel = WatchedGame::find<DVNTurntableScene>();
+    prize_.reset();
+    if (wheel && wheel->prize()) prize_.emplace(wheel->prize()->type, wheel->prize()->value);
+}
+
+void Account::lookAtBonuses() {
+    const Config& config = WatchedGame::config();
+    const int money = WatchedGame::states().getMoney();
+    const DVNPlayScene* scene = WatchedGame::playScene();
+
+    // An absence is claimed, with or without coins, when the offline flag goes. Nothing else changes the
+    // purse on the home screen; in play the bonus dialog opens for coins only, and only while no other
+    // dialog is open.
+    const bool isOffline = config.getIsOffline();
+    const bool isClaimed = std::exchange(wasOffline_, isOffline) && !isOffline;
+    const DVNBonusScene* dialog = WatchedGame::find<DVNBonusScene>();
+    const int offlineBonus = !isClaimed ? 0 : !scene ? money - lastMoney_ : dialog ? dialog->amount() : 0;
+    won_ += offlineBonus;
+
+    // The countdown starts again when it runs out, and when the player is no longer poor; only the first
+    // pays. It comes after the offline bonus in the same second, which often fills the purse to the limit.
+    const int time = WatchedGame::states().getBonusTime();
+    const int purseAtCountdown = isClaimed ? lastMoney_ + offlineBonus : money - config.getBonusMoney();
+    const bool isCountdownPaid = scene && bonusTime_ <= 1 && time == config.getBonusInterval() &&
+                                 purseAtCountdown < config.getLowMoney();
+    if (isCountdownPaid) won_ += config.getBonusMoney();
+    bonusTime_ = time;
+
+    if (!isClaimed) return;
+    const std::int64_t minutesAway = (game_.now() - awaySince_) / 60;
+    const std::int64_t earned = minutesAway / kMinutesPerOfflineCoin;
+    const auto due = [earned](int purse) {
+        return std::max<std::int64_t>(std::min<std::int64_t>(earned, kOfflineLimit - purse), 0);
+    };
+    // In play a shot or a catch may come first in the same step, and leave less room under the limit.
+    const int otherwise = money - offlineBonus - (isCountdownPaid ? config.getBonusMoney() : 0);
+    if ((!scene || otherwise == lastMoney_) && offlineBonus != due(lastMoney_)) {
+        throw Failure(
+            format("an offline bonus of %d coins was due after %lld minutes away with %d coins, and %d "
+                   "were paid",
+                   static_cast<int>(due(lastMoney_)), static_cast<long long>(minutesAway), lastMoney_,
+                   offlineBonus));
+    }
+}
+
+// The save made as the dialog opens must already know the cannon.
+void Account::lookAtUnlock() {
+    const bool seesUnlock = WatchedGame::find<DVNUnlockScene>() != nullptr;
+    if (!std::exchange(sawUnlock_, seesUnlock) && seesUnlock) {
+        const int saved = game_.saved()->getMaxGunLevel();
+        if (saved != WatchedGame::states().getMaxGunLevel()) {
+            throw Failure(format("cannon %d is announced while the save has %d",
+                                 WatchedGame::states().getMaxGunLevel(), saved));
+        }
+    }
+}
+
+void Account::purchase(int coins) {
+    if (!isOpen_) return;
+    won_ += std::max(coins, 0);
+    lastMoney_ = WatchedGame::states().getMoney();
+}
+
+void Account::departure() {
+    if (!WatchedGame::config().getIsOffline()) awaySince_ = game_.now();
+}
+
+std::int64_t Account::expected() const {
+    return start_ - spent_ + won_ + owedForNotices_;
+}
+
+void Account::check(const char* moment) {
+    const int saved = game_.saved()->getMoney();
+    if (saved != expected()) {
+        throw Failure(
+            format("%s, the save holds %d coins where %lld are the player's: %d to start with, %lld "
+                   "spent, %lld won and %lld owed for notices",
+                   moment, saved, static_cast<long long>(expected()), start_, static_cast<long long>(spent_),
+                   static_cast<long long>(won_), static_cast<long long>(owedForNotices_)));
+    }
+}
+
+}  // namespace dorvane::soak
