@@ -1,8 +1,11 @@
 // The whole game against its budgets. Start-up and memory are those of the real program on a virtual screen;
-// the rest is measured in this process, on software GL at the same size.
+// the rest is measured on software GL at the same size, each time until the frame is finished.
 //
 // The heavy scene is more than a player can bring about: the 120-fish formation under the best cannon's rapid
 // fire, while a missile's blast and a level-up's rain of nets go on too, with effects on.
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -66,9 +69,11 @@ public:
         rows_ += format("%-58s %9.3g %9g  %s%s\n", what, value, budget, value > budget ? "MISSED " : "",
                         remark.c_str());
     }
+    // The first time has pictures to upload that later times find ready.
     void addMedian(const char* what, const Samples& samples, double budget) {
         add(what, samples.median(), budget,
-            format("median of %zu; worst %.3g", samples.size(), samples.worst()));
+            format("median of %zu; first %.3g; worst %.3g", samples.size(), samples.front(),
+                   samples.worst()));
     }
     bool missed() const { return missed_; }
 
@@ -213,6 +218,43 @@ double drawn(Work work) {
     });
 }
 
+// A new player's first Play opens the prize wheel, whose pause makes the first save of every value. A process
+// can launch the game only once, so this one is played in a child process.
+double firstPlayOfNewPlayer() {
+    int channel[2];
+    require(pipe(channel) == 0, "no pipe");
+    const pid_t child = fork();
+    require(child >= 0, "no child process");
+    if (child == 0) {
+        double milliseconds = -1;
+        try {
+            const OffscreenGl gl(VirtualDesktop::kWidth, VirtualDesktop::kHeight);
+            test::JourneyDriver game;
+            game.launchToHome();
+            Director::get().setSurfaceSize({VirtualDesktop::kWidth, VirtualDesktop::kHeight});
+            Director::get().setRenderer(makeGlRenderer());
+            Director::get().render();
+            milliseconds = drawn([&] {
+                test::JourneyDriver::tapButton("btn_play");
+                game.step();
+            });
+            require(test::JourneyDriver::config().getForeLayer() == FORE_LAYER_TURNTABLE, "no prize wheel");
+            require(game.takeErrors().empty(), "the game logged an error");
+        } catch (const std::exception& error) {
+            std::fprintf(stderr, "game_bench: %s\n", error.what());
+        }
+        const bool sent = write(channel[1], &milliseconds, sizeof milliseconds) == sizeof milliseconds;
+        _exit(sent ? EXIT_SUCCESS : EXIT_FAILURE);
+    }
+    close(channel[1]);
+    double milliseconds = -1;
+    const bool received = read(channel[0], &milliseconds, sizeof milliseconds) == sizeof milliseconds;
+    close(channel[0]);
+    waitpid(child, nullptr, 0);
+    require(received && milliseconds >= 0, "no first Play of a new player");
+    return milliseconds;
+}
+
 void measureFrames(HeavyGame& game, Report& report) {
     Director& director = Director::get();
     director.setRenderer(makeGlRenderer());
@@ -232,28 +274,31 @@ void measureFrames(HeavyGame& game, Report& report) {
                 glFinish();
             }));
         });
-        pauses.push_back(milliseconds([&] {
+        pauses.push_back(drawn([&] {
             HeavyGame::back();
             game.step();
-            director.buildDrawList();
         }));
         game.leaveFromPauseDialog();
     }
+    // The bare loop draws the engine's own list of quads, so the ratio is what the engine adds to GL.
     report.add("heavy scene: whole frame against a bare loop (times)", frames.mean() / bareFrames.mean(), 1.2,
                format("%.2f ms against %.2f ms", frames.mean(), bareFrames.mean()));
-    report.addMedian("Play pressed to the first frame of play (ms)", playPresses, 400);
-    report.addMedian("opening the pause dialog, its save included (ms)", pauses, 16);
+    report.addMedian("Play pressed to the first frame of play, drawn (ms)", playPresses, 400);
+    report.addMedian("opening the pause dialog, drawn, its save included (ms)", pauses, 16);
 }
 
 bool run() {
     setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
     Report report;
+    // Before this process has any thread or window.
+    const double newPlayersPlay = firstPlayOfNewPlayer();
     measureProgram(report);
 
     const OffscreenGl gl(VirtualDesktop::kWidth, VirtualDesktop::kHeight);
     HeavyGame game;
     measureSteps(game, report);
     measureFrames(game, report);
+    report.add("a new player's first Play, drawn, its first save included (ms)", newPlayersPlay, 400);
     require(game.takeErrors().empty(), "the game logged an error");
     return !report.missed();
 }
