@@ -24,7 +24,11 @@ Ref<Node> SplashScene::scene() {
 
 void SplashScene::runMain(float /*dt*/) {
     leaveTimer_.stop();
-    if (Ref<Node> home = GameApp::makeHomeScreen()) Director::get().pushScene(std::move(home));
+    if (Ref<Node> home = GameApp::makeHomeScreen()) {
+        Director::get().pushScene(std::move(home));
+        // Beneath the home screen for good: its picture would only take up memory.
+        removeAllChildren();
+    }
 }
 
 }  // namespace dorvane

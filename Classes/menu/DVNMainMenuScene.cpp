@@ -17,7 +17,7 @@ constexpr std::size_t kCrowdedSea = 20;
 }  // namespace
 
 DVNMainMenuScene::DVNMainMenuScene() {
-    replaceAtlases({"MainMenuScene.plist", "PlayBg0.plist", "BonusScene.plist", "BgDeskNormal.plist"});
+    replaceAtlases({"MainMenuScene.plist", "PlayBg0.plist"}, {"BonusScene.plist", "BgDeskNormal.plist"});
     scenery_.setGameScene(GAME_SCENE_0,
                           [this](Point position, Node& layer) { addShell(position, layer, fishes_); });
 

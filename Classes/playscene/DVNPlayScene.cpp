@@ -17,9 +17,11 @@ bool isToday(TimeStamp moment) {
 
 }  // namespace
 
+// Nearly every game is paused at some time, and the backdrop is every dialog's; the other dialogs may never
+// show.
 void DVNPlayScene::loadAtlases() {
-    replaceAtlases({"PlayPage.plist", "Fishs.plist", "PauseScene.plist", "BgDeskNormal.plist",
-                    "BonusScene.plist", "MermaidScene.plist", "TaskScene.plist", "UnlockScene.plist"});
+    replaceAtlases({"PlayPage.plist", "Fishs.plist", "PauseScene.plist", "BgDeskNormal.plist"},
+                   {"BonusScene.plist", "MermaidScene.plist", "TaskScene.plist", "UnlockScene.plist"});
 }
 
 DVNPlayScene::DVNPlayScene()

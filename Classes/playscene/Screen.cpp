@@ -16,10 +16,12 @@ constexpr int kSecondsPerCoin = 3 * DateTime::kSecondsPerMinute;
 
 }  // namespace
 
-void replaceAtlases(std::initializer_list<std::string_view> atlases) {
+void replaceAtlases(std::initializer_list<std::string_view> screen,
+                    std::initializer_list<std::string_view> dialogs) {
     SpriteFrameCache::get().removeAll();
     TextureCache::get().removeAll();
-    for (const std::string_view atlas : atlases) SpriteFrameCache::get().addAtlas(atlas);
+    for (const std::string_view atlas : screen) SpriteFrameCache::get().addAtlas(atlas);
+    for (const std::string_view atlas : dialogs) SpriteFrameCache::get().addAtlas(atlas, Decode::WhenDrawn);
 }
 
 int claimOfflineBonus(int limit) {

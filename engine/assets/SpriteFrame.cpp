@@ -61,7 +61,7 @@ SpriteFrameCache& SpriteFrameCache::get() {
     return *instance;
 }
 
-SpriteFrameCache::Frames SpriteFrameCache::readAtlas(std::string_view asset) {
+SpriteFrameCache::Frames SpriteFrameCache::readAtlas(std::string_view asset, Decode decode) {
     const Dictionary atlas = Dictionary::load(asset);
     const Dictionary* metadata = atlas.dictionary("metadata");
     const Dictionary* entries = atlas.dictionary("frames");
@@ -72,7 +72,7 @@ SpriteFrameCache::Frames SpriteFrameCache::readAtlas(std::string_view asset) {
 
     std::vector<Ref<Texture>> pages;
     for (const std::string& file : *metadata->texts("textures"))
-        pages.push_back(TextureCache::get().load(file));
+        pages.push_back(TextureCache::get().load(file, decode));
     const double scale = metadata->number("scale").value_or(kPixelsPerUnit);
 
     Frames frames;
@@ -83,10 +83,10 @@ SpriteFrameCache::Frames SpriteFrameCache::readAtlas(std::string_view asset) {
     return frames;
 }
 
-void SpriteFrameCache::addAtlas(std::string_view asset) {
+void SpriteFrameCache::addAtlas(std::string_view asset, Decode decode) {
     const auto loaded = std::ranges::find(atlases_, asset, &Atlas::name);
     if (loaded == atlases_.end()) {
-        atlases_.insert(atlases_.begin(), {std::string(asset), 0, readAtlas(asset)});
+        atlases_.insert(atlases_.begin(), {std::string(asset), 0, readAtlas(asset, decode)});
     } else {
         std::rotate(atlases_.begin(), loaded, loaded + 1);
     }

@@ -56,7 +56,7 @@ public:
 
     // Loads are counted: an atlas stays until it has been removed as often as it was added, so a dialog
     // cannot take away what its screen loaded. Where two atlases hold a name, the one added last answers.
-    void addAtlas(std::string_view asset);
+    void addAtlas(std::string_view asset, Decode decode = Decode::Ahead);
     void removeAtlas(std::string_view asset);
     void removeAll();
     bool hasAtlas(std::string_view asset) const;
@@ -74,7 +74,7 @@ private:
         Frames frames;
     };
 
-    static Frames readAtlas(std::string_view asset);
+    static Frames readAtlas(std::string_view asset, Decode decode);
 
     std::vector<Atlas> atlases_;  // the one added last comes first
 };

@@ -52,7 +52,7 @@ TextureCache& TextureCache::get() {
     return *instance;
 }
 
-Ref<Texture> TextureCache::load(std::string_view asset) {
+Ref<Texture> TextureCache::load(std::string_view asset, Decode decode) {
     const std::string path = files::assetPath(asset);
     if (const auto cached = textures_.find(path); cached != textures_.end()) return cached->second;
 
@@ -62,7 +62,7 @@ Ref<Texture> TextureCache::load(std::string_view asset) {
         return nullptr;
     }
     auto texture = make<Texture>(path, *info);
-    if (decodeAhead_) texture->decodeAhead();
+    if (decodeAhead_ && decode == Decode::Ahead) texture->decodeAhead();
     return textures_[path] = texture;
 }
 

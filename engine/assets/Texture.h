@@ -48,13 +48,17 @@ private:
     std::future<std::optional<Image>> decoding_;
 };
 
+// When a renderer wants a picture's pixels: decoded at once on another thread, or only once it is drawn.
+// Decoded pixels take as much memory as the texture that they become, so what may never be shown waits.
+enum class Decode { Ahead, WhenDrawn };
+
 // Textures by name. Whoever shows a texture owns it too, so emptying the cache harms nothing on screen.
 class TextureCache {
 public:
     static TextureCache& get();
 
     // A picture among the assets; reported and null when it is missing or broken.
-    Ref<Texture> load(std::string_view asset);
+    Ref<Texture> load(std::string_view asset, Decode decode = Decode::Ahead);
     // A picture from outside, by its full path, to be fitted into a box of this size in design units. It is
     // decoded once, to prove it whole and no costlier than the box is worth, and those pixels are the ones
     // drawn; null, with only a warning, when it is not.

@@ -1,6 +1,7 @@
 // The application object with its splash, its sound and its calls into the host.
 #include "Classes/core/Assets.h"
 #include "Classes/core/SplashScene.h"
+#include "engine/assets/Texture.h"
 #include "engine/scene/Director.h"
 #include "tests/support/GameTest.h"
 
@@ -25,8 +26,12 @@ TEST_F(GameAppTest, LaunchStartsTheMusicAndShowsTheSplashForASecond) {
     step(59);
     ASSERT_NE(findSprite("splash.png"), nullptr);
     EXPECT_EQ(findSprite("splash.png")->position(), (Point{400, 240}));
+    const Ref<Texture> splash = &findSprite("splash.png")->frame()->texture();
     step();
     EXPECT_EQ(find<SplashScene>(), nullptr);
+    // Once the home screen has emptied the cache, nothing may hold the picture that is never shown again.
+    TextureCache::get().removeAll();
+    EXPECT_FALSE(splash->isShared());
     const Node* home = scene();
     stepSeconds(3);
     EXPECT_EQ(scene(), home);

@@ -1,6 +1,9 @@
 #include <GLES2/gl2.h>
 #include <dlfcn.h>
 
+#include <chrono>
+#include <thread>
+
 #include "engine/scene/Label.h"
 #include "engine/scene/ParticleSystem.h"
 #include "engine/scene/ProgressBar.h"
@@ -161,6 +164,19 @@ TEST_F(PixelTest, APictureThatTheDeviceRefusesIsOneErrorAndHidesNothing) {
     place(Sprite::fromFrame("quarters"));
     for (int frame = 0; frame < 3; ++frame) EXPECT_EQ(quarters().front(), kGreen);
     EXPECT_THAT(takeErrors(), ElementsAre(HasSubstr("refuses the picture " + path("quarters.png"))));
+}
+
+// A dialog that never shows costs no decoded pixels: its picture is read only when it is first drawn.
+TEST_F(PixelTest, APictureThatWaitsToBeDrawnIsDecodedOnlyThen) {
+    SpriteFrameCache::get().removeAll();
+    TextureCache::get().removeAll();
+    SpriteFrameCache::get().addAtlas("A.plist", Decode::WhenDrawn);
+    // Long enough for a decode ahead to be done with the file.
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    writePng("quarters.png", 40, std::vector(std::size_t{40} * 40, kGreen));
+
+    place(Sprite::fromFrame("quarters"));
+    EXPECT_THAT(quarters(), ElementsAre(kGreen, kGreen, kGreen, kGreen));
 }
 
 TEST_F(PixelTest, ThePictureSurvivesAPurgeAndAContextLoss) {
