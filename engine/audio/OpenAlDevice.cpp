@@ -8,6 +8,7 @@
 #include <array>
 #include <chrono>
 #include <condition_variable>
+#include <future>
 #include <map>
 #include <mutex>
 #include <thread>
@@ -145,7 +146,16 @@ public:
         if (music_) music_->setVolume(volume);
     }
 
-    void preloadEffect(const std::string& asset) override { effect(asset); }
+    // Decoding every effect would hold up the launch, so each is decoded on a thread of its own, and its
+    // first play waits for it if need be. A broken file is reported at once all the same.
+    void preloadEffect(const std::string& asset) override {
+        if (effects_.contains(asset) || decoding_.contains(asset)) return;
+        if (auto file = OggFile::open(asset)) {
+            decoding_.emplace(asset, std::async(std::launch::async, decode, std::move(file)));
+        } else {
+            effects_.emplace(asset, AL_NONE);
+        }
+    }
 
     void playEffect(const std::string& asset) override {
         const ALuint buffer = effect(asset);
@@ -171,13 +181,26 @@ public:
 private:
     static constexpr int kVoices = 24;
 
+    struct Decoded {
+        std::unique_ptr<OggFile> file;
+        std::vector<char> samples;
+    };
+
+    static Decoded decode(std::unique_ptr<OggFile> file) {
+        std::vector<char> samples = file->readAll();
+        return {std::move(file), std::move(samples)};
+    }
+
     ALuint effect(const std::string& asset) {
-        const auto [entry, isNew] = effects_.try_emplace(asset, AL_NONE);
-        if (const auto file = isNew ? OggFile::open(asset) : nullptr) {
-            alGenBuffers(1, &entry->second);
-            fillBuffer(entry->second, *file, file->readAll());
+        preloadEffect(asset);
+        if (const auto pending = decoding_.find(asset); pending != decoding_.end()) {
+            const Decoded sound = pending->second.get();
+            decoding_.erase(pending);
+            ALuint& buffer = effects_[asset];
+            alGenBuffers(1, &buffer);
+            fillBuffer(buffer, *sound.file, sound.samples);
         }
-        return entry->second;
+        return effects_.at(asset);
     }
 
     // A silent voice, or else the one that has sounded longest. The voices stay in the order of their use.
@@ -195,6 +218,7 @@ private:
     LPALCDEVICERESUMESOFT resumeDevice_ = nullptr;
     std::array<ALuint, kVoices> voices_{};
     std::map<std::string, ALuint> effects_;
+    std::map<std::string, std::future<Decoded>> decoding_;
     std::unique_ptr<MusicStream> music_;
     float musicVolume_ = 1;
 };

@@ -117,8 +117,11 @@ TEST_F(AudioTest, APausedOutputMixesNothingAndGoesOnWhenResumed) {
     EXPECT_GT(recordedBytes(), paused);
 }
 
-TEST_F(AudioTest, MoreEffectsThanVoicesAreHeardAndAMissingOneIsNamed) {
+// A preloaded effect may still be decoding when it is first played.
+TEST_F(AudioTest, MoreEffectsThanVoicesAreHeardAndAMissingOneIsNamedOnce) {
     EXPECT_TRUE(isHeard([](AudioDevice& device) {
+        device.preloadEffect("kraken.ogg");
+        device.preloadEffect(sound("sound_fashe"));
         device.playEffect("kraken.ogg");
         for (int i = 0; i < 50; ++i) device.playEffect(sound("sound_fashe"));
     }));
