@@ -112,6 +112,27 @@ void forgetErrors() {
     }
 }
 
+// How a texture is sampled: its filters and its wrap, each way.
+using TextureSettings = std::array<std::pair<GLenum, GLint>, 4>;
+
+constexpr TextureSettings kPictureSettings{
+    std::pair{GL_TEXTURE_MIN_FILTER, GL_LINEAR}, std::pair{GL_TEXTURE_MAG_FILTER, GL_LINEAR},
+    std::pair{GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE}, std::pair{GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE}};
+
+// Settings that no picture of ours has, for the marker below.
+constexpr TextureSettings kMarkerSettings{
+    std::pair{GL_TEXTURE_MIN_FILTER, GL_NEAREST}, std::pair{GL_TEXTURE_MAG_FILTER, GL_NEAREST},
+    std::pair{GL_TEXTURE_WRAP_S, GL_MIRRORED_REPEAT}, std::pair{GL_TEXTURE_WRAP_T, GL_MIRRORED_REPEAT}};
+
+// A new texture with no pixels yet, left bound.
+GLuint makeTexture(const TextureSettings& settings) {
+    GLuint name = 0;
+    glGenTextures(1, &name);
+    glBindTexture(GL_TEXTURE_2D, name);
+    for (const auto& [parameter, value] : settings) glTexParameteri(GL_TEXTURE_2D, parameter, value);
+    return name;
+}
+
 GLuint upload(Texture& texture) {
     const auto image = texture.takePixels();
     if (!image) {
@@ -119,13 +140,7 @@ GLuint upload(Texture& texture) {
         return 0;
     }
     forgetErrors();
-    GLuint name = 0;
-    glGenTextures(1, &name);
-    glBindTexture(GL_TEXTURE_2D, name);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    const GLuint name = makeTexture(kPictureSettings);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, image->info.width, image->info.height, 0, GL_RGBA,
                  GL_UNSIGNED_BYTE, image->pixels.get());
     // A device takes pictures up to a size of its own, and one that it refuses would show black.
@@ -144,14 +159,7 @@ GLuint upload(Texture& texture) {
 // A texture that no picture of ours has: it has no pixels, and its wrap and filters are all unusual. Another
 // context may have a texture of the same name, but not one like this.
 GLuint makeMarker() {
-    GLuint name = 0;
-    glGenTextures(1, &name);
-    glBindTexture(GL_TEXTURE_2D, name);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_MIRRORED_REPEAT);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_MIRRORED_REPEAT);
-    return name;
+    return makeTexture(kMarkerSettings);
 }
 
 bool isMarker(GLuint name) {
@@ -159,10 +167,7 @@ bool isMarker(GLuint name) {
     GLint bound = 0;
     glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
     glBindTexture(GL_TEXTURE_2D, name);
-    constexpr std::array kMarks{
-        std::pair{GL_TEXTURE_MIN_FILTER, GL_NEAREST}, std::pair{GL_TEXTURE_MAG_FILTER, GL_NEAREST},
-        std::pair{GL_TEXTURE_WRAP_S, GL_MIRRORED_REPEAT}, std::pair{GL_TEXTURE_WRAP_T, GL_MIRRORED_REPEAT}};
-    const bool marked = std::ranges::all_of(kMarks, [](const auto& mark) {
+    const bool marked = std::ranges::all_of(kMarkerSettings, [](const auto& mark) {
         GLint value = 0;
         glGetTexParameteriv(GL_TEXTURE_2D, mark.first, &value);
         return value == mark.second;
