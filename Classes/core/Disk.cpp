@@ -115,7 +115,7 @@ bool sync(const std::string& path) {
 
 void syncDirectory(const std::string& directory) {
     // Not every file system can, and those have no need to.
-    withOpened(directory, [](int file) { return systemCalls().fsync(file) == 0; });
+    sync(directory);
 }
 
 Draft::Draft(std::string path, std::string draftPath)
