@@ -101,10 +101,6 @@ void WatchedGame::checkDrawList() {
     }
 }
 
-}  // namespace dorvane::soak
-
-namespace dorvane::soak {
-
 void WatchedGame::touch(TouchPhase phase, Point point, int id) {
     JourneyDriver::touch(phase, point, id);
     current().account_.look();
