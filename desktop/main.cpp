@@ -50,9 +50,11 @@ bool play(const Options& options) {
     Director::get().setRenderer(nullptr);
     setMessageBoxHandler(nullptr);
     if (const auto& failure = host.lastSaveFailure()) {
-        std::fprintf(stderr,
-                     "dorvane: the last save failed (%s), and what was won since the one before is lost\n",
-                     failure->c_str());
+        // A save that fails leaves the file as the last one that did not.
+        std::fprintf(
+            stderr,
+            "dorvane: the last save failed (%s), so the next start finds the game of the save before it\n",
+            failure->c_str());
         return false;
     }
     return true;

@@ -6,9 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <utility>
 
 namespace dorvane::disk {
@@ -19,37 +17,38 @@ std::size_t startOfName(const std::string& path) {
     return slash == std::string::npos ? 0 : slash + 1;
 }
 
-#if DORVANE_HAVE_RENAMEAT2
-// As atomic as a rename over the old file. But that makes some file systems write to the disk there and then,
-// and a flush, which replaces one file ten times before it syncs, would not fit into a frame.
-bool swapIn(const std::string& draft, const std::string& path, const std::string& keepOldAs) {
-    struct stat old {};
-    if (lstat(path.c_str(), &old) != 0 || !S_ISREG(old.st_mode)) return false;
-    if (renameat2(AT_FDCWD, draft.c_str(), AT_FDCWD, path.c_str(), RENAME_EXCHANGE) != 0) return false;
-    if (keepOldAs.empty() || !rename(draft, keepOldAs)) remove(draft);
-    return true;
-}
-#else
-// This C library cannot swap two names, so the draft is renamed over the old file.
-bool swapIn(const std::string& /*draft*/, const std::string& /*path*/, const std::string& /*keepOldAs*/) {
-    return false;
-}
-#endif
-
 // Answers whether the path could be opened and `use` succeeded with its descriptor.
 template <class Use>
 bool withOpened(const std::string& path, Use use) {
-    const int file = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    const int file = systemCalls().open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK, 0);
     if (file < 0) return false;
     const bool succeeded = use(file);
+    const int reason = errno;
     close(file);
+    errno = reason;
     return succeeded;
+}
+
+bool writeAll(int file, std::string_view content) {
+    while (!content.empty()) {
+        const ssize_t written = systemCalls().write(file, content.data(), content.size());
+        if (written < 0 && errno != EINTR) return false;
+        if (written > 0) content.remove_prefix(static_cast<std::size_t>(written));
+    }
+    return true;
 }
 
 }  // namespace
 
 SystemCalls& systemCalls() {
-    static SystemCalls calls{::read, ::fsync};
+    static SystemCalls calls{
+        [](const char* path, int flags, mode_t mode) { return ::open(path, flags, mode); },
+        ::read,
+        ::write,
+        ::fsync,
+        ::rename,
+        ::unlink,
+    };
     return calls;
 }
 
@@ -78,7 +77,7 @@ bool isReadable(const std::string& path) {
 }
 
 Contents readAll(const std::string& path, std::size_t limit) {
-    const int file = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    const int file = systemCalls().open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK, 0);
     if (file < 0) {
         const bool missing = errno == ENOENT || errno == ENOTDIR;
         return {missing ? Contents::Outcome::Missing : Contents::Outcome::Unreadable, {}, lastFailure()};
@@ -102,11 +101,11 @@ std::string lastFailure() {
 }
 
 bool rename(const std::string& from, const std::string& to) {
-    return std::rename(from.c_str(), to.c_str()) == 0;
+    return systemCalls().rename(from.c_str(), to.c_str()) == 0;
 }
 
 bool remove(const std::string& path) {
-    return unlink(path.c_str()) == 0;
+    return systemCalls().unlink(path.c_str()) == 0;
 }
 
 bool sync(const std::string& path) {
@@ -122,20 +121,29 @@ Draft::Draft(std::string path, std::string draftPath)
     : finalPath_(std::move(path)), draftPath_(std::move(draftPath)) {}
 
 Draft::~Draft() {
+    // Whoever asks why the commit failed learns it from errno.
+    const int reason = errno;
     if (!committed_) remove(draftPath_);
+    errno = reason;
 }
 
-bool Draft::commit(const std::string& keepOldAs) {
-    committed_ = swapIn(draftPath_, finalPath_, keepOldAs) || rename(draftPath_, finalPath_);
+// The draft is on the disk before it takes the name, so that no loss of power can leave the name to a file
+// whose content never got there.
+bool Draft::commit() {
+    committed_ = sync(draftPath_) && rename(draftPath_, finalPath_);
+    if (committed_) syncDirectory(beside(finalPath_, "."));
     return committed_;
 }
 
-bool replace(const std::string& path, std::string_view content) {
-    Draft draft(path);
-    std::ofstream file(draft.path(), std::ios::binary);
-    file << content;
-    file.close();
-    return file && draft.commit();
+bool replace(const std::string& path, std::string_view content, const std::string& draftPath) {
+    Draft draft(path, draftPath.empty() ? hidden(path, ".part") : draftPath);
+    const int file = systemCalls().open(draft.path().c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (file < 0) return false;
+    const bool written = writeAll(file, content);
+    const int reason = errno;
+    close(file);
+    errno = reason;
+    return written && draft.commit();
 }
 
 }  // namespace dorvane::disk

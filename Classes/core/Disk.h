@@ -9,11 +9,16 @@
 
 namespace dorvane::disk {
 
-// The system calls that decide whether a save is read whole and made safe. Tests put failing or counting ones
-// in their place.
+// The system calls through which files are read, written, made safe, renamed and deleted. Tests put failing,
+// counting or recording ones in their place, and so play a full disk, a kill or a loss of power at any of
+// them.
 struct SystemCalls {
+    int (*open)(const char* path, int flags, mode_t mode);
     ssize_t (*read)(int file, void* into, std::size_t size);
+    ssize_t (*write)(int file, const void* from, std::size_t size);
     int (*fsync)(int file);
+    int (*rename)(const char* from, const char* to);
+    int (*unlink)(const char* path);
 };
 SystemCalls& systemCalls();
 
@@ -51,8 +56,9 @@ bool sync(const std::string& path);
 // The same for the names in a directory, which a rename or a new file changes.
 void syncDirectory(const std::string& directory);
 
-// A file that is written under a hidden name and takes its real one only when it is complete. Whoever reads
-// the real name, even after a crash or on a full disk, finds the old file or the new one, never a part.
+// A file that is written under a hidden name and takes its real one only when it is complete and on the disk.
+// Whoever reads the real name, after a crash, a loss of power or on a full disk, finds the old file or the
+// new one, never a part.
 class Draft {
 public:
     // `draftPath` is a hidden name in the same directory.
@@ -65,8 +71,9 @@ public:
 
     // Where to write.
     const std::string& path() const { return draftPath_; }
-    // The file that it replaces goes to `keepOldAs`, if that is given and the file system can swap names.
-    bool commit(const std::string& keepOldAs = "");
+    // Syncs the draft, gives it the real name and syncs that name. Answers whether the real name holds it;
+    // when not, lastFailure() says why.
+    bool commit();
 
 private:
     std::string finalPath_;
@@ -74,7 +81,7 @@ private:
     bool committed_ = false;
 };
 
-// Through a Draft.
-bool replace(const std::string& path, std::string_view content);
+// Through a Draft, hidden(path, ".part") unless another is named.
+bool replace(const std::string& path, std::string_view content, const std::string& draftPath = "");
 
 }  // namespace dorvane::disk

@@ -87,7 +87,6 @@ bool GameDataMananger::openDataFile() {
     }
     reportUnreadable("from " + slots_[openedSlot_]);
     for (const std::string& name : foundNames_) disk::remove(pathOf(name));
-    for (const std::string& name : slots_) GameDataOperate::dropSpare(pathOf(name));
     return true;
 }
 
@@ -185,47 +184,30 @@ std::string GameDataMananger::firstFree(std::string name) const {
 bool GameDataMananger::saveDataFile() {
     if (unlisted_) {
         unsaved_ = unlisted_;
-        return false;
-    }
-    if (openedSlot_ <= 1) document_.flush();
-    // Until the newest file is safe, no older one is given up.
-    if (!document_.saveFileTo(pathOf(newest_))) {
+    } else if (document_.saveFileTo(pathOf(newest_))) {
+        unsaved_.reset();
+    } else {
         unsaved_ = document_.failure();
+    }
+    if (unsaved_) {
+        log(LogLevel::Warning, "fail save to zip file " + unsaved_->path + ": " + unsaved_->reason);
         return false;
     }
-    unsaved_.reset();
-    keepOlderGenerations();
+    // Until the newest file is safe, no older one is given up.
+    if (!std::exchange(saved_, true)) giveUpOlderGenerations();
     return true;
 }
 
-bool GameDataMananger::sync() {
-    // What was written is made safe even when a later write failed.
-    if (!document_.sync() && !unsaved_) unsaved_ = document_.failure();
-    if (unsaved_)
-        log(LogLevel::Warning, "the game could not be saved to " + unsaved_->path + ": " + unsaved_->reason);
-    return !unsaved_;
-}
-
-// This run's file is the newest, and the one that it opened, the end of the run before, is kept to fall back
-// on. When that was slot 0, slot 1 holds the run before that and gives way; otherwise slot 1 takes this run's
-// game. Slots 2 and 3 are only filled when missing, which leaves them as the first run made them.
-void GameDataMananger::keepOlderGenerations() {
+// The file that was opened stays to fall back on. When it was the newest, the one before it gives way, which
+// leaves the two oldest of the four as the first run made them.
+void GameDataMananger::giveUpOlderGenerations() {
     setAsideUnreadable();
+    const std::string& opened = slots_[openedSlot_];
     for (std::size_t slot = 0; slot < slots_.size(); ++slot) {
         const std::string& name = slots_[slot];
-        const std::string path = pathOf(name);
-        if (name == newest_) continue;
-        if (!isOlder(name)) {
-            // An odd name can rank alike with the newest, and the next start might open that file instead.
-            disk::remove(path);
-        } else if (slot == 0 || slot == openedSlot_) {
-            // Slot 0 is the file that was opened, this run's name or a file that could not be read.
-        } else if (slot == 1 && openedSlot_ == 0) {
-            // A made-up name that a later slot shares is left to that slot.
-            if (std::find(slots_.begin() + 2, slots_.end(), name) == slots_.end()) disk::remove(path);
-        } else if (slot == 1 || !disk::exists(path)) {
-            document_.saveFileTo(path);
-        }
+        if (name == newest_ || name == opened) continue;
+        // An odd name can rank alike with the newest, and the next start might open that file instead.
+        if (!isOlder(name) || (slot == 1 && openedSlot_ == 0)) disk::remove(pathOf(name));
     }
 }
 
@@ -234,6 +216,10 @@ void GameDataMananger::setAsideUnreadable() {
         if (failure.path != pathOf(newest_))
             disk::rename(failure.path, disk::hidden(failure.path, kUnreadEnding));
     }
+}
+
+std::string GameDataMananger::pathOf(const std::string& name) const {
+    return directory_.ends_with('/') ? directory_ + name : directory_ + "/" + name;
 }
 
 std::string GameDataMananger::getCurAppVersion() const {
@@ -298,27 +284,22 @@ std::string GameDataMananger::getStringForKey(const std::string& key, const std:
 
 void GameDataMananger::setIntegerForKey(const std::string& key, int value) {
     document_.setIntegerForKey(key, value);
-    saveDataFile();
 }
 
 void GameDataMananger::setDoubleForKey(const std::string& key, double value) {
     document_.setDoubleForKey(key, value);
-    saveDataFile();
 }
 
 void GameDataMananger::setFloatForKey(const std::string& key, float value) {
     document_.setFloatForKey(key, value);
-    saveDataFile();
 }
 
 void GameDataMananger::setBoolForKey(const std::string& key, bool value) {
     document_.setBoolForKey(key, value);
-    saveDataFile();
 }
 
 void GameDataMananger::setStringForKey(const std::string& key, const std::string& value) {
     document_.setStringForKey(key, value);
-    saveDataFile();
 }
 
 }  // namespace dorvane

@@ -1,10 +1,14 @@
-// The save store: one document of keys and values, kept in up to four generations of files that are named
-// "GameData_<version>_<generation>.xml". A start opens the newest that loads; a run that writes adds a newer
-// one and keeps the one that it opened, the end of the run before, to fall back on. The two oldest are what
-// the first run began with. Every write is in the file that the next start will open when it returns, and
-// survives a loss of power after the next sync(). A damaged file is deleted; one that merely cannot be read
-// may be sound, and is set aside as ".<name>.unread". A directory that cannot be listed is not written to,
-// since the store cannot tell which of its files is the newest.
+// The save store: one document of keys and values, in files named "GameData_<version>_<generation>.xml". A
+// start ranks the files, newest first, and opens the newest that loads. A run saves under a generation of its
+// own, one above the file that it opened, and keeps that file, the end of the run before, to fall back on.
+//
+// A save writes the whole document once, as a draft that is synced before it takes the newest name, and then
+// syncs the directory. So a kill or a loss of power at any moment leaves the newest file as it was before the
+// save or as it is after it; and until the first save of a run is safe, nothing else in the directory
+// changes. Then the generation before the one that was opened gives way, and of the four that a start chooses
+// the two oldest, where the first run began, stay as they are. A damaged file is deleted; one that merely
+// cannot be read may be sound, and is set aside as ".<name>.unread". A directory that cannot be listed is not
+// written to, since the store cannot tell which of its files is the newest.
 #pragma once
 
 #include <array>
@@ -35,18 +39,17 @@ public:
     bool getBoolForKey(const std::string& key, bool fallback) const;
     std::string getStringForKey(const std::string& key, const std::string& fallback) const;
 
+    // The writes change the document in memory; saveDataFile() puts it on disk.
     void setIntegerForKey(const std::string& key, int value);
     void setDoubleForKey(const std::string& key, double value);
     void setFloatForKey(const std::string& key, float value);
     void setBoolForKey(const std::string& key, bool value);
     void setStringForKey(const std::string& key, const std::string& value);
 
-    // Writes the document and rotates the generations. Answers whether the newest file holds it.
+    // Writes the document to the newest file. Answers whether it is there, safe from a loss of power; when
+    // not, it logs why, and the next save tries again.
     bool saveDataFile();
-    // A write survives the death of the process; after this it also survives a loss of power. Answers whether
-    // the last write did and does; when not, it logs why, once.
-    bool sync();
-    // Why the last write or sync did not reach the disk; nothing once one has.
+    // Why the last save did not reach the disk; nothing once one has.
     const std::optional<SaveFailure>& unsaved() const { return unsaved_; }
 
     // As file names have it: "1.0" is "1_0_0".
@@ -75,10 +78,10 @@ private:
     void takeSlots(_datafile& slots);
     // The name, or the first generation after it that nothing on disk has taken.
     std::string firstFree(std::string name) const;
-    void keepOlderGenerations();
+    void giveUpOlderGenerations();
     void setAsideUnreadable();
     bool isOlder(const std::string& name) const { return compareFileName(name, newest_) < 0; }
-    std::string pathOf(const std::string& name) const { return directory_ + "/" + name; }
+    std::string pathOf(const std::string& name) const;
 
     std::string directory_;
     std::string password_;
@@ -89,6 +92,7 @@ private:
     _datafile slots_;
     std::size_t openedSlot_ = 0;
     std::string newest_;                   // the name that this run saves under
+    bool saved_ = false;                   // once in this run
     std::optional<SaveFailure> unlisted_;  // why this run writes nothing
     std::optional<SaveFailure> unsaved_;
 };

@@ -29,10 +29,6 @@ std::optional<std::string> take(xmlChar* text) {
     return copy;
 }
 
-std::string spareOf(const std::string& path) {
-    return disk::hidden(path, ".spare");
-}
-
 }  // namespace
 
 void GameDataOperate::DocumentDeleter::operator()(xmlDoc* document) const {
@@ -41,13 +37,12 @@ void GameDataOperate::DocumentDeleter::operator()(xmlDoc* document) const {
 
 GameDataOperate::~GameDataOperate() {
     flush();
-    sync();
 }
 
 GameDataOperate::Opened GameDataOperate::openSave(const std::string& path, const std::string& password) {
     std::puts(path.c_str());
     path_ = path;
-    if (password != password_) upToDate_.clear();
+    if (password != password_) upToDate_.reset();
     password_ = password;
     return load(path);
 }
@@ -64,11 +59,7 @@ GameDataOperate::Opened GameDataOperate::load(const std::string& path) {
         failure_ = {path, file.failure};
         return Opened::Unreadable;
     }
-    // A file that loads needs its spare no more, and a damaged one gives way to it.
-    const Opened opened = parse(path, std::move(file.bytes));
-    if (opened == Opened::Loaded) dropSpare(path);
-    if (opened == Opened::Damaged && disk::rename(spareOf(path), path)) return load(path);
-    return opened;
+    return parse(path, std::move(file.bytes));
 }
 
 GameDataOperate::Opened GameDataOperate::parse(const std::string& path, std::string bytes) {
@@ -84,7 +75,7 @@ GameDataOperate::Opened GameDataOperate::parse(const std::string& path, std::str
         failure_ = {path, "damaged"};
         return Opened::Damaged;
     }
-    upToDate_ = {path};
+    upToDate_ = path;
     return Opened::Loaded;
 }
 
@@ -98,7 +89,7 @@ GameDataOperate::Document GameDataOperate::emptyDocument() {
 
 bool GameDataOperate::createDefaultXMLDoc() {
     document_ = emptyDocument();
-    upToDate_.clear();
+    upToDate_.reset();
     return document_ != nullptr;
 }
 
@@ -116,43 +107,15 @@ bool GameDataOperate::flush() {
         failure_ = {path_, "there is nothing to save"};
         return false;
     }
-    if (upToDate_.contains(path_) && disk::exists(path_)) return true;
+    if (upToDate_ == path_ && disk::exists(path_)) return true;
     if (!writeArchive()) return false;
-    upToDate_.insert(path_);
-    unsynced_.insert(path_);
+    upToDate_ = path_;
     return true;
 }
 
 bool GameDataOperate::saveFileTo(const std::string& path) {
     path_ = path;
     return flush();
-}
-
-bool GameDataOperate::sync() {
-    std::set<std::string> safe;
-    std::set<std::string> directories;
-    for (const std::string& path : unsynced_) {
-        if (!disk::exists(path) || disk::sync(path)) {
-            safe.insert(path);
-        } else {
-            failure_ = {path, disk::lastFailure()};
-        }
-        directories.insert(disk::beside(path, "."));
-    }
-    // The names of what was replaced, once for all.
-    for (const std::string& directory : directories) disk::syncDirectory(directory);
-    for (const std::string& path : safe) {
-        disk::remove(spareOf(path));
-        unsynced_.erase(path);
-    }
-    return unsynced_.empty();
-}
-
-void GameDataOperate::dropSpare(const std::string& path) {
-    if (!disk::exists(spareOf(path))) return;
-    if (disk::exists(path) && !disk::sync(path)) return;
-    disk::syncDirectory(disk::beside(path, "."));
-    disk::remove(spareOf(path));
 }
 
 bool GameDataOperate::writeArchive() {
@@ -163,11 +126,8 @@ bool GameDataOperate::writeArchive() {
         int length = 0;
         xmlDocDumpFormatMemory(document_.get(), &dump, &length, kIndented);
         const std::optional<std::string> content = take(dump);
-        // Only the first replacement since the last sync keeps a spare: that is the file that the sync made
-        // safe, and later ones have not been synced either.
-        const std::string keepOldAs = unsynced_.contains(path_) ? "" : spareOf(path_);
         written = content && archive.addFileToZipWithMemory(*content, disk::lastComponent(path_)) &&
-                  archive.closeZipFile(keepOldAs);
+                  archive.closeZipFile();
     }
     if (!written)
         failure_ = {path_,
@@ -237,7 +197,7 @@ void GameDataOperate::setStringForKey(const std::string& key, const std::string&
     // In two steps, because setting the content would read an "&" as the start of an entity.
     xmlNodeSetContent(node, nullptr);
     xmlNodeAddContent(node, xml(value.c_str()));
-    upToDate_.clear();
+    upToDate_.reset();
 }
 
 }  // namespace dorvane

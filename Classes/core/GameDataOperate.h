@@ -1,17 +1,11 @@
 // The save document: an XML root with one element for each key, in the order of their first writing. Reads
-// and writes touch only memory; flush() puts the document into its current file, a zip archive of one entry.
-//
-// A file is replaced whole: it is written under a hidden name and takes its own only when it is complete, so
-// a kill leaves the old file or the new one. A loss of power is worse, since a file that was replaced and not
-// yet synced can come back empty. So the first time a file is replaced after a sync(), what it held (which
-// the last sync made safe) is kept beside it as ".<name>.spare"; later replacements before the next sync keep
-// no further spare. The sync drops the spares. Opening a file that proves damaged puts its spare back in its
-// place; opening one that loads, or dropSpare(), gives up a spare that an interrupted run has left.
+// and writes touch only memory; flush() puts the whole document into its current file, a zip archive of one
+// entry, at once. The file is replaced as a draft that is on the disk before it takes the name, so a kill or
+// a loss of power at any moment leaves the old document or the new one.
 #pragma once
 
 #include <memory>
 #include <optional>
-#include <set>
 #include <string>
 
 struct _xmlDoc;   // NOLINT(bugprone-reserved-identifier): libxml2's name
@@ -31,7 +25,7 @@ public:
     enum class Opened { Loaded, Missing, Damaged, Unreadable };
 
     GameDataOperate() = default;
-    // Flushes and syncs, and leaves no spare behind.
+    // Flushes.
     ~GameDataOperate();
     GameDataOperate(const GameDataOperate&) = delete;
     GameDataOperate& operator=(const GameDataOperate&) = delete;
@@ -44,18 +38,13 @@ public:
     bool createDefaultXMLDoc();
     bool isValidateXML() const { return root() != nullptr; }
 
-    // Both answer whether the file now holds the document. One that already does is not written again.
+    // Both answer whether the file now holds the document, safe from a loss of power. A file that already
+    // does is not written again.
     bool flush();
     // Makes the path the current file, and flushes.
     bool saveFileTo(const std::string& path);
-    // Makes sure of the files written since the last time against a loss of power, and answers whether they
-    // are.
-    bool sync();
-    // Why the last open, flush or sync failed.
+    // Why the last open or flush failed.
     const SaveFailure& failure() const { return failure_; }
-
-    // Gives up a spare that an interrupted run has left beside the file, once the file is safe without it.
-    static void dropSpare(const std::string& path);
 
     // Writes an empty document as plain XML.
     static bool createXMLFile(const std::string& path);
@@ -91,8 +80,7 @@ private:
     Document document_;
     std::string path_;
     std::string password_;
-    std::set<std::string> upToDate_;  // the paths that hold the document as it is now
-    std::set<std::string> unsynced_;  // and so have a spare, if they replaced a file
+    std::optional<std::string> upToDate_;  // the path that holds the document as it is now
     SaveFailure failure_;
 };
 

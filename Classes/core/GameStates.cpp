@@ -161,7 +161,7 @@ bool GameStates::FlushGameData() {
     forEachSavedValue(Saver(store_));
     money_ = money;
     setRichest(richest);
-    const bool saved = store_.sync();
+    const bool saved = store_.saveDataFile();
     if (flushListener_) {
         flushListener_(saved ? std::nullopt : std::optional(store_.unsaved()->reason));
     }

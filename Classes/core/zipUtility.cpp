@@ -6,12 +6,12 @@
 #include <zlib.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <utility>
 
 #include "Classes/core/DateTime.h"
+#include "Classes/core/Disk.h"
 #include "Classes/core/Prelude.h"
 #include "Classes/core/ZipCipher.h"
 #include "engine/base/Files.h"
@@ -110,6 +110,15 @@ uLong writeNothing(voidpf /*opaque*/, voidpf /*stream*/, const void* /*from*/, u
     return 0;
 }
 
+uLong writeSink(voidpf /*opaque*/, voidpf stream, const void* from, uLong size) {
+    auto& sink = *static_cast<zipUtility::Source*>(stream);
+    const std::uint64_t end = sink.at + size;
+    if (end > sink.bytes.size()) sink.bytes.resize(end);
+    std::copy_n(static_cast<const char*>(from), size, sink.bytes.data() + sink.at);
+    sink.at = end;
+    return size;
+}
+
 ZPOS64_T tellSource(voidpf /*opaque*/, voidpf stream) {
     return static_cast<zipUtility::Source*>(stream)->at;
 }
@@ -130,6 +139,10 @@ int closeSource(voidpf /*opaque*/, voidpf /*stream*/) {
 
 int sourceError(voidpf /*opaque*/, voidpf /*stream*/) {
     return 0;
+}
+
+zlib_filefunc64_def overMemory(zipUtility::Source& source, write_file_func write) {
+    return {openSource, readSource, write, tellSource, seekSource, closeSource, sourceError, &source};
 }
 
 bool staysInside(const std::filesystem::path& name) {
@@ -154,20 +167,18 @@ bool zipUtility::createZipFile(const std::string& path, std::string password) {
     discardWriter();
     failure_.clear();
     password_ = std::move(password);
-    draft_.emplace(path, disk::beside(path, kDraftName));
-    writer_ = zipOpen64(draft_->path().c_str(), APPEND_STATUS_CREATE);
-    if (writer_ == nullptr) fail(disk::lastFailure());
+    path_ = path;
+    archive_ = {};
+    zlib_filefunc64_def functions = overMemory(archive_, writeSink);
+    writer_ = zipOpen2_64("", APPEND_STATUS_CREATE, nullptr, &functions);
+    if (writer_ == nullptr) fail("the archive could not be started");
     return writer_ != nullptr;
 }
 
 bool zipUtility::addFileToZipWithMemory(std::string_view data, const std::string& entryName) {
     if (writer_ == nullptr) return false;
-    errno = 0;
     const bool written = writeEntry(data, entryName);
-    if (!written) {
-        fail(errno != 0 ? disk::lastFailure() : "the entry could not be packed");
-        draft_.reset();
-    }
+    if (!written) fail("the entry could not be packed");
     return written;
 }
 
@@ -214,21 +225,20 @@ std::optional<std::uint32_t> zipUtility::getFileCrc(const std::string& filePath)
     return crc;
 }
 
-bool zipUtility::closeZipFile(const std::string& keepOldAs) {
+bool zipUtility::closeZipFile() {
     password_.clear();
     if (writer_ == nullptr) return false;
-    errno = 0;
-    const bool closed = zipClose(std::exchange(writer_, nullptr), nullptr) == ZIP_OK;
-    if (!closed) fail(errno != 0 ? disk::lastFailure() : "the archive could not be finished");
-    const bool committed = closed && draft_ && draft_->commit(keepOldAs);
-    if (closed && draft_ && !committed) fail(disk::lastFailure());
-    draft_.reset();
-    return committed;
+    if (zipClose(std::exchange(writer_, nullptr), nullptr) != ZIP_OK)
+        fail("the archive could not be finished");
+    if (!failure_.empty()) return false;
+    if (disk::replace(path_, std::exchange(archive_, {}).bytes, disk::beside(path_, kDraftName))) return true;
+    fail(disk::lastFailure());
+    return false;
 }
 
 void zipUtility::discardWriter() {
-    draft_.reset();
-    closeZipFile();
+    if (writer_ != nullptr) zipClose(std::exchange(writer_, nullptr), nullptr);
+    archive_ = {};
 }
 
 bool zipUtility::unzipOpenFile(const std::string& path, std::string password) {
@@ -241,8 +251,7 @@ bool zipUtility::unzipOpenBytes(std::string bytes, std::string password) {
     unzipCloseFile();
     password_ = std::move(password);
     source_ = {std::move(bytes), 0};
-    zlib_filefunc64_def functions{openSource, readSource,  writeNothing, tellSource,
-                                  seekSource, closeSource, sourceError,  &source_};
+    zlib_filefunc64_def functions = overMemory(source_, writeNothing);
     reader_ = unzOpen2_64("", &functions);
     unz_global_info64 info{};
     if (reader_ != nullptr && unzGetGlobalInfo64(reader_, &info) == UNZ_OK) {

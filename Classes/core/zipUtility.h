@@ -1,6 +1,6 @@
-// Small zip archives, each entry held whole in memory. An archive takes its name only once it is complete,
-// and an entry is handed out only when its size and CRC prove it whole. An empty password means no
-// encryption. Its messages go to standard output.
+// Small zip archives, each held whole in memory. An archive that is written takes its name only once it is
+// complete and on the disk, and an entry is handed out only when its size and CRC prove it whole. An empty
+// password means no encryption. Its messages go to standard output.
 #pragma once
 
 #include <cstddef>
@@ -9,8 +9,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-
-#include "Classes/core/Disk.h"
 
 namespace dorvane {
 
@@ -30,8 +28,8 @@ public:
     bool createZipFile(const std::string& path, std::string password);
     bool addFileToZipWithMemory(std::string_view data, const std::string& entryName);
     bool addFileToZip(const std::string& filePath, const std::string& entryName);
-    // Replaces the file at the path, unless anything has failed. The old one can be kept under another path.
-    bool closeZipFile(const std::string& keepOldAs = "");
+    // Replaces the file at the path, unless anything has failed.
+    bool closeZipFile();
     // Why the archive being written did not take its name: the system's reason, or the library's.
     const std::string& failure() const { return failure_; }
 
@@ -47,7 +45,7 @@ public:
 
     static std::optional<std::uint32_t> getFileCrc(const std::string& filePath);
 
-    // An archive in memory, as minizip reads it.
+    // An archive in memory, as minizip reads or writes it.
     struct Source {
         std::string bytes;
         std::uint64_t at = 0;
@@ -69,7 +67,8 @@ private:
 
     void* writer_ = nullptr;  // minizip's handles
     void* reader_ = nullptr;
-    std::optional<disk::Draft> draft_;  // gone once a write has failed
+    std::string path_;  // of the archive being written
+    Source archive_;
     std::string password_;
     std::string failure_;
     Source source_;

@@ -1,4 +1,5 @@
 // The archive, the document and the store, each on a directory of its own.
+#include <fcntl.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sys/fsuid.h>
@@ -156,13 +157,13 @@ private:
     static inline std::pair<int, int> failing;
 };
 
-// Counts the syncs of each file and directory.
+// Lists the files and directories that are synced, in their order.
 class SyncCounter {
 public:
     SyncCounter() {
         synced.clear();
         disk::systemCalls().fsync = [](int file) {
-            synced[std::filesystem::read_symlink("/proc/self/fd/" + std::to_string(file))]++;
+            synced.push_back(std::filesystem::read_symlink("/proc/self/fd/" + std::to_string(file)));
             return ::fsync(file);
         };
     }
@@ -170,10 +171,125 @@ public:
     SyncCounter(const SyncCounter&) = delete;
     SyncCounter& operator=(const SyncCounter&) = delete;
 
-    std::map<std::string, int> take() const { return std::exchange(synced, {}); }
+    std::vector<std::string> take() const { return std::exchange(synced, {}); }
 
 private:
-    static inline std::map<std::string, int> synced;
+    static inline std::vector<std::string> synced;
+};
+
+// A disk that keeps what is written to a file in its cache until the file is synced, and the changes to the
+// names in a directory until the directory is. It records what the store does in one directory while it
+// lives, and tells what a loss of power after any step of that would leave.
+class PowerCuts {
+public:
+    explicit PowerCuts(const TempDirectory& directory) {
+        watched = directory.path();
+        steps_.clear();
+        open_.clear();
+        for (const std::string& name : directory.names()) {
+            files_.push_back({directory.read(name), directory.read(name)});
+            names_[name] = files_.size() - 1;
+        }
+        syncedNames_ = names_;
+        disk::SystemCalls& calls = disk::systemCalls();
+        saved_ = calls;
+        calls.open = [](const char* path, int flags, mode_t mode) {
+            const int file = ::open(path, flags, mode);
+            if (file >= 0) open_[file] = path;
+            if (file >= 0 && (flags & O_CREAT) != 0) record({Step::Create, path});
+            return file;
+        };
+        calls.write = [](int file, const void* from, std::size_t size) {
+            const ssize_t written = ::write(file, from, size);
+            if (written > 0)
+                record({Step::Write,
+                        open_[file],
+                        {static_cast<const char*>(from), static_cast<std::size_t>(written)}});
+            return written;
+        };
+        calls.fsync = [](int file) {
+            record({Step::Sync, open_[file]});
+            return ::fsync(file);
+        };
+        calls.rename = [](const char* from, const char* to) {
+            record({Step::Rename, from, to});
+            return ::rename(from, to);
+        };
+        calls.unlink = [](const char* path) {
+            record({Step::Unlink, path});
+            return ::unlink(path);
+        };
+    }
+    ~PowerCuts() { disk::systemCalls() = saved_; }
+    PowerCuts(const PowerCuts&) = delete;
+    PowerCuts& operator=(const PowerCuts&) = delete;
+
+    std::size_t steps() const { return steps_.size(); }
+
+    // Fills `into` with what the directory would hold after a loss of power that follows the first `count`
+    // steps: the names that the last sync of the directory left, or all of them when `namesSurvive`, each
+    // with what its file held when it was last synced.
+    void cutAfter(std::size_t count, bool namesSurvive, const TempDirectory& into) const {
+        std::vector<File> files = files_;
+        std::map<std::string, std::size_t> names = names_;
+        std::map<std::string, std::size_t> syncedNames = syncedNames_;
+        for (std::size_t at = 0; at < count; ++at) {
+            const Step& step = steps_[at];
+            const std::string name = disk::lastComponent(step.path);
+            switch (step.kind) {
+                case Step::Create:
+                    if (!names.contains(name)) {
+                        files.push_back({});
+                        names[name] = files.size() - 1;
+                    }
+                    files[names[name]].now.clear();
+                    break;
+                case Step::Write:
+                    files[names.at(name)].now += step.data;
+                    break;
+                case Step::Sync:
+                    if (name == "." || step.path == watched) {
+                        syncedNames = names;
+                    } else {
+                        files[names.at(name)].synced = files[names.at(name)].now;
+                    }
+                    break;
+                case Step::Rename:
+                    names[disk::lastComponent(step.data)] = names.at(name);
+                    names.erase(name);
+                    break;
+                case Step::Unlink:
+                    names.erase(name);
+                    break;
+            }
+        }
+        for (const auto& [name, file] : namesSurvive ? names : syncedNames)
+            into.write(name, files[file].synced);
+    }
+
+private:
+    struct Step {
+        enum Kind { Create, Write, Sync, Rename, Unlink } kind;
+        std::string path;
+        std::string data;  // what was written, or where a rename went
+    };
+    struct File {
+        std::string now;
+        std::string synced;
+    };
+
+    static void record(Step step) {
+        const bool inside = step.path == watched || disk::beside(step.path, "") == watched + "/";
+        if (inside) steps_.push_back(std::move(step));
+    }
+
+    static inline std::string watched;
+    static inline std::vector<Step> steps_;
+    static inline std::map<int, std::string> open_;
+    std::vector<File> files_;
+    std::map<std::string, std::size_t> names_;
+    std::map<std::string, std::size_t> syncedNames_;
+    disk::SystemCalls saved_{};
 };
 
 class SaveTest : public testing::Test {
@@ -298,14 +414,48 @@ TEST_F(SaveTest, NamesAreRankedByVersionAndThenByNumber) {
 
 TEST_F(SaveTest, EachRunAddsAGenerationAndKeepsTheOneBefore) {
     open().setIntegerForKey(kMoney, 1);
-    EXPECT_EQ(dir.names(), generations({4, 3, 1, 0}));
+    EXPECT_EQ(dir.names(), generations({4}));
     open().setIntegerForKey(kMoney, 2);
-    EXPECT_EQ(dir.names(), generations({5, 4, 1, 0}));
+    EXPECT_EQ(dir.names(), generations({5, 4}));
+    open().setIntegerForKey(kMoney, 3);
+    EXPECT_EQ(dir.names(), generations({6, 5}));
 
     open("1.1").setIntegerForKey("other", 3);
-    EXPECT_THAT(dir.names(),
-                ElementsAre(generation(1), generation(4), generation(5), generation(0, "1_1_0")));
-    EXPECT_EQ(moneyAtNextStart(dir, "1.1"), 2);
+    EXPECT_EQ(dir.names(), (Names{generation(5), generation(6), generation(0, "1_1_0")}));
+    EXPECT_EQ(moneyAtNextStart(dir, "1.1"), 3);
+}
+
+// What an older version of the game left, two files of the first run's start among them.
+TEST_F(SaveTest, TheTwoOldestGenerationsStayAsTheFirstRunLeftThem) {
+    for (const int number : {0, 1, 4, 5}) writeArchive(dir.file(generation(number)), documentWith(number));
+    const std::string first = dir.read(generation(0));
+    const std::string second = dir.read(generation(1));
+    open().setIntegerForKey(kMoney, 6);
+    EXPECT_EQ(dir.names(), generations({6, 5, 1, 0}));
+    EXPECT_EQ(dir.read(generation(0)), first);
+    EXPECT_EQ(dir.read(generation(1)), second);
+    EXPECT_EQ(moneyAtNextStart(dir), 6);
+}
+
+// The file that a run opened holds the end of the run before, whatever this run saves, so that it can stand
+// in for a newest file that is damaged.
+TEST_F(SaveTest, TheFileThatARunOpenedStaysAsItWas) {
+    const auto play = [this](int money) {
+        GameDataMananger store = open();
+        GameStates player(store, 0);
+        for (int flush = 0; flush < 3; ++flush) {
+            player.setLastBonusTime(money + flush);
+            player.setMoney(money + flush);
+            ASSERT_TRUE(player.FlushGameData());
+        }
+    };
+    play(100);
+    const std::string endOfFirstRun = dir.read(generation(4));
+    play(200);
+    EXPECT_EQ(dir.read(generation(4)), endOfFirstRun);
+    EXPECT_EQ(moneyAtNextStart(dir), 202);
+    dir.write(generation(5), "damaged");
+    EXPECT_EQ(moneyAtNextStart(dir), 102);
 }
 
 // Every set of up to three strays, and all of them together, around two real saves.
@@ -448,7 +598,7 @@ TEST_F(SaveTest, ADirectoryThatCannotBeListedIsLeftAsItIs) {
     ASSERT_FALSE(lines.empty());
     EXPECT_THAT(lines[0], testing::AllOf(HasSubstr(dir.path()), HasSubstr("Permission denied"),
                                          HasSubstr("saves nothing")));
-    EXPECT_THAT(lines[1], HasSubstr("could not be saved"));
+    EXPECT_THAT(lines[1], testing::StartsWith("fail save to zip file " + dir.path() + ":"));
     EXPECT_EQ(dir.names(), before);
     EXPECT_EQ(moneyAtNextStart(dir), 5);
 }
@@ -471,7 +621,7 @@ TEST_F(SaveTest, AFailedFlushSaysWhyOnceAndTheNextTriesAgain) {
     };
 
     std::vector<std::optional<std::string>> heard;  // also of the last flush, by the destructor
-    GameDataMananger store = open();
+    GameDataMananger store(dir.path() + "/", kPassword, "1.0");
     GameStates player(store, 0);
     player.setFlushListener([&](const std::optional<std::string>& failure) { heard.push_back(failure); });
     ASSERT_TRUE(player.FlushGameData());
@@ -485,7 +635,9 @@ TEST_F(SaveTest, AFailedFlushSaysWhyOnceAndTheNextTriesAgain) {
         EXPECT_FALSE(player.FlushGameData());
         trouble.mend();
         EXPECT_THAT(log.take(),
-                    ElementsAre(testing::AllOf(HasSubstr(dir.path()), HasSubstr(trouble.reason))));
+                    ElementsAre(testing::AllOf(
+                        testing::StartsWith("fail save to zip file " + dir.file(generation(4)) + ": "),
+                        testing::EndsWith(trouble.reason))));
         EXPECT_TRUE(player.FlushGameData());
         EXPECT_THAT(log.take(), IsEmpty());
         EXPECT_EQ(moneyAtNextStart(dir), player.getMoney());
@@ -495,44 +647,54 @@ TEST_F(SaveTest, AFailedFlushSaysWhyOnceAndTheNextTriesAgain) {
                                    std::nullopt));
 }
 
-// A flush makes each file that it wrote safe against a loss of power, and then their names, once.
-TEST_F(SaveTest, AFlushSyncsEachFileThatItWroteAndTheDirectoryOnce) {
+// A flush syncs its file before the file takes the newest name, and the name after, once each.
+TEST_F(SaveTest, AFlushSyncsItsFileAndThenTheDirectory) {
     GameDataMananger store = open();
     GameStates player(store, 0);
     const SyncCounter syncs;
-    player.FlushGameData();
-    std::map<std::string, int> expected{{dir.path(), 1}};
-    for (const std::string& name : dir.names()) expected[dir.file(name)] = 1;
-    EXPECT_EQ(expected.size(), 5U);
-    EXPECT_EQ(syncs.take(), expected);
-
-    player.setMoney(1);
-    player.FlushGameData();
-    EXPECT_EQ(syncs.take(), (std::map<std::string, int>{{dir.path(), 1}, {dir.file(generation(4)), 1}}));
+    for (int money = 1; money < 3; ++money) {
+        player.setMoney(money);
+        player.FlushGameData();
+        EXPECT_THAT(syncs.take(), ElementsAre(dir.file(".saving"), dir.path()));
+    }
 }
 
-// A loss of power empties the files that were written and not synced.
-TEST_F(SaveTest, APowerCutWhileSavingLosesNoFinishedFlush) {
-    const auto moneyAfterCut = [this](const Names& emptied) {
-        const TempDirectory files;
-        for (const std::string& name : dir.names())
-            files.write(name, emptied.contains(name) ? "" : dir.read(name));
-        const GameDataMananger store(files.path(), kPassword, "1.0");
-        EXPECT_THAT(files.names(), testing::Each(testing::Not(HasSubstr("spare"))));
-        return store.getIntegerForKey(kMoney, -1);
-    };
-    open().setIntegerForKey(kMoney, 1);
-    GameDataMananger store = open();
-    store.setIntegerForKey(kMoney, 2);
-    EXPECT_EQ(moneyAfterCut(generations({5, 4})), 1);
-
-    store.setIntegerForKey(kMoney, 3);
-    store.sync();
-    EXPECT_EQ(dir.names(), generations({5, 4, 1, 0}));
-    store.setIntegerForKey(kMoney, 4);
-    store.setIntegerForKey(kMoney, 5);
-    EXPECT_EQ(moneyAfterCut(generations({5})), 3);
-    EXPECT_EQ(moneyAfterCut({}), 5);
+// A loss of power at every step of a run's first flush, which also gives up older generations, and of later
+// ones. The disk keeps what was written in its cache until it is synced; the names that a rename or a
+// deletion changed are lost too, unless the directory was synced, or survive by chance.
+TEST_F(SaveTest, APowerCutLosesNoFinishedFlushAndLeavesTheOneBeforeOneCutShort) {
+    int money = 100;
+    {
+        GameDataMananger first = open();
+        first.setIntegerForKey(kMoney, money);
+        first.setIntegerForKey("game_states_achnum9", money);
+    }
+    for (int run = 0; run < 2; ++run) {
+        GameDataMananger store = open();
+        for (int flush = 0; flush < 3; ++flush) {
+            const PowerCuts disk(dir);
+            store.setIntegerForKey(kMoney, ++money);
+            store.setIntegerForKey("game_states_achnum9", money);
+            ASSERT_TRUE(store.saveDataFile());
+            ASSERT_GT(disk.steps(), 4U);
+            for (std::size_t step = 0; step <= disk.steps(); ++step) {
+                for (const bool namesSurvive : {false, true}) {
+                    const TempDirectory after;
+                    disk.cutAfter(step, namesSurvive, after);
+                    const GameDataMananger next(after.path(), kPassword, "1.0");
+                    const int found = next.getIntegerForKey(kMoney, -1);
+                    const auto where = testing::Message() << "run " << run << ", flush " << flush << ", step "
+                                                          << step << (namesSurvive ? ", names kept" : "");
+                    ASSERT_EQ(next.getIntegerForKey("game_states_achnum9", -1), found) << where;
+                    if (step == disk.steps()) {
+                        ASSERT_EQ(found, money) << where;
+                    } else {
+                        ASSERT_THAT(found, testing::AnyOf(money - 1, money)) << where;
+                    }
+                }
+            }
+        }
+    }
 }
 
 // Every mix of absent, sound and damaged files among the low generations, whose names the store also makes
@@ -550,6 +712,7 @@ TEST_F(SaveTest, TheNextStartAlwaysFindsTheLastWrite) {
                 GameDataMananger store(files.path(), kPassword, version);
                 for (int write = 0; write < 3; ++write, ++money) {
                     store.setIntegerForKey(kMoney, money);
+                    ASSERT_TRUE(store.saveDataFile());
                     ASSERT_EQ(moneyAtNextStart(files, version), money)
                         << "version " << version << ", mix " << mix;
                 }
@@ -601,15 +764,16 @@ TEST_F(SaveTest, AFullDiskLeavesEveryOldFile) {
         const rlimit full{room, limit.rlim_max};
         setrlimit(RLIMIT_FSIZE, &full);
         store.setIntegerForKey(kMoney, 2);
+        EXPECT_FALSE(store.saveDataFile());
         setrlimit(RLIMIT_FSIZE, &limit);
         ASSERT_EQ(dir.names(), before) << room;
         ASSERT_EQ(moneyAtNextStart(dir), 1) << room;
     }
-    store.setIntegerForKey(kMoney, 2);
+    EXPECT_TRUE(store.saveDataFile());
     EXPECT_EQ(moneyAtNextStart(dir), 2);
 }
 
-TEST_F(SaveTest, AFlushWritesOnceForEachChangedValue) {
+TEST_F(SaveTest, AFlushWritesItsFileOnceAndOnlyWhenAValueChanged) {
     for (int run = 0; run < 2; ++run) {
         GameDataMananger store = open();
         GameStates player(store, 0);
@@ -621,7 +785,7 @@ TEST_F(SaveTest, AFlushWritesOnceForEachChangedValue) {
         for (int code = 0; code < kAchievementCount; ++code)
             player.setAchCurNum(code, static_cast<float>(run + 1));
         player.FlushGameData();
-        EXPECT_EQ(writes.take(), kAchievementCount);
+        EXPECT_EQ(writes.take(), 1);
     }
 }
 
@@ -661,9 +825,10 @@ TEST_F(SaveTest, AKillWhileSavingLosesNoFinishedFlush) {
         const TempDirectory copy;
         std::filesystem::copy(dir.path(), copy.path());
         GameDataMananger store(copy.path(), kPassword, "1.0");
-        ASSERT_GE(store.getIntegerForKey("game_states_launchcount", -1), finished);
-        ASSERT_GE(store.getIntegerForKey(kMoney, -1), finished);
-        ASSERT_GE(store.getIntegerForKey("game_states_achnum9", -1), finished);
+        const int round = store.getIntegerForKey("game_states_launchcount", -1);
+        ASSERT_GE(round, finished);
+        ASSERT_EQ(store.getIntegerForKey(kMoney, -1), round) << "a flush is saved whole or not at all";
+        ASSERT_EQ(store.getIntegerForKey("game_states_achnum9", -1), round);
     }
     EXPECT_GT(finished, 0);
     EXPECT_LE(dir.names().size(), 8U) << "drafts or generations pile up";
