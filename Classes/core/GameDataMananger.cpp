@@ -67,6 +67,59 @@ GameDataMananger::~GameDataMananger() {
     saveDataFile();
 }
 
+std::optional<std::string> GameDataMananger::createDataFile(_datafile& slots, const std::string& directory) {
+    std::optional<std::string> failure = findAllFiles(directory);
+    sortFoundNames();
+    takeSlots(slots);
+    return failure;
+}
+
+std::optional<std::string> GameDataMananger::findAllFiles(const std::string& directory) {
+    std::error_code error;
+    for (std::filesystem::directory_iterator entry(directory, error), end; !error && entry != end;
+         entry.increment(error)) {
+        const std::string name = entry->path().filename();
+        if (name.starts_with('.')) continue;
+        if (isDirectory(entry->path())) {
+            // On past a locked one, or the saves that are listed after it would be missed.
+            findAllFiles(entry->path());
+            continue;
+        }
+        std::puts(entry->path().c_str());
+        // A copy in a subdirectory must not take a second slot.
+        const bool known = std::ranges::find(foundNames_, name) != foundNames_.end();
+        if (!known && name.find("GameData") != std::string::npos) foundNames_.push_back(name);
+    }
+    return error ? std::optional(error.message()) : std::nullopt;
+}
+
+// An odd name can rank alike with two that differ from each other, which defeats the usual sorts. So each
+// place goes to the first name that no other outranks, and regular names are asked first.
+void GameDataMananger::sortFoundNames() {
+    std::stable_partition(foundNames_.begin(), foundNames_.end(), isRegularName);
+    const auto end = foundNames_.end();
+    for (auto place = foundNames_.begin(); place != end; ++place) {
+        const auto newest = std::find_if(place, end, [&](const std::string& name) {
+            return std::none_of(place, end,
+                                [&](const auto& other) { return compareFileName(name, other) < 0; });
+        });
+        std::rotate(place, newest, newest + 1);
+    }
+}
+
+void GameDataMananger::takeSlots(_datafile& slots) {
+    const std::string version = getCurAppVersion();
+    // The first start after an update begins the new version's generations.
+    if (!foundNames_.empty() && compareFileVersion(NameParts(foundNames_.front()).version, version) < 0)
+        foundNames_.insert(foundNames_.begin(), fileName(version, 0));
+
+    for (std::size_t slot = 0; slot < slots.size(); ++slot) {
+        const auto madeUpGeneration = static_cast<std::int64_t>(slots.size() - 1 - slot);
+        slots[slot] = slot < foundNames_.size() ? foundNames_[slot] : fileName(version, madeUpGeneration);
+    }
+    std::erase_if(foundNames_, [&](const std::string& name) { return std::ranges::count(slots, name) > 0; });
+}
+
 bool GameDataMananger::openDataFile() {
     if (const std::optional<std::string> failure = createDataFile(slots_, directory_)) {
         unlisted_ = SaveFailure{directory_, "could not be listed at start (" + *failure + ")"};
@@ -121,59 +174,6 @@ void GameDataMananger::reportUnreadable(const std::string& instead) const {
                                    "): this run plays " + instead + ", and keeps that save as " +
                                    disk::lastComponent(disk::hidden(failure.path, kUnreadEnding)));
     }
-}
-
-std::optional<std::string> GameDataMananger::createDataFile(_datafile& slots, const std::string& directory) {
-    std::optional<std::string> failure = findAllFiles(directory);
-    sortFoundNames();
-    takeSlots(slots);
-    return failure;
-}
-
-std::optional<std::string> GameDataMananger::findAllFiles(const std::string& directory) {
-    std::error_code error;
-    for (std::filesystem::directory_iterator entry(directory, error), end; !error && entry != end;
-         entry.increment(error)) {
-        const std::string name = entry->path().filename();
-        if (name.starts_with('.')) continue;
-        if (isDirectory(entry->path())) {
-            // On past a locked one, or the saves that are listed after it would be missed.
-            findAllFiles(entry->path());
-            continue;
-        }
-        std::puts(entry->path().c_str());
-        // A copy in a subdirectory must not take a second slot.
-        const bool known = std::ranges::find(foundNames_, name) != foundNames_.end();
-        if (!known && name.find("GameData") != std::string::npos) foundNames_.push_back(name);
-    }
-    return error ? std::optional(error.message()) : std::nullopt;
-}
-
-// An odd name can rank alike with two that differ from each other, which defeats the usual sorts. So each
-// place goes to the first name that no other outranks, and regular names are asked first.
-void GameDataMananger::sortFoundNames() {
-    std::stable_partition(foundNames_.begin(), foundNames_.end(), isRegularName);
-    const auto end = foundNames_.end();
-    for (auto place = foundNames_.begin(); place != end; ++place) {
-        const auto newest = std::find_if(place, end, [&](const std::string& name) {
-            return std::none_of(place, end,
-                                [&](const auto& other) { return compareFileName(name, other) < 0; });
-        });
-        std::rotate(place, newest, newest + 1);
-    }
-}
-
-void GameDataMananger::takeSlots(_datafile& slots) {
-    const std::string version = getCurAppVersion();
-    // The first start after an update begins the new version's generations.
-    if (!foundNames_.empty() && compareFileVersion(NameParts(foundNames_.front()).version, version) < 0)
-        foundNames_.insert(foundNames_.begin(), fileName(version, 0));
-
-    for (std::size_t slot = 0; slot < slots.size(); ++slot) {
-        const auto madeUpGeneration = static_cast<std::int64_t>(slots.size() - 1 - slot);
-        slots[slot] = slot < foundNames_.size() ? foundNames_[slot] : fileName(version, madeUpGeneration);
-    }
-    std::erase_if(foundNames_, [&](const std::string& name) { return std::ranges::count(slots, name) > 0; });
 }
 
 std::string GameDataMananger::firstFree(std::string name) const {
