@@ -29,18 +29,23 @@ using Clock = std::chrono::steady_clock;
 // again.
 class Turnstile {
 public:
-    // Answers false when the deadline came first. No one who asks later gets in then.
-    bool enter(std::optional<Clock::time_point> deadline = std::nullopt) {
+    // With a patience, answers false once the holder has been out in a call to the host for that long. No
+    // one who asks later gets in then.
+    bool enter(std::optional<Clock::duration> patience = std::nullopt) {
         std::unique_lock lock(mutex_);
         if (depth_ > 0 && holder_ == std::this_thread::get_id()) {
             ++depth_;
+            changed();
             return true;
         }
         const auto served = [this, ticket = tickets_++] { return serving_ == ticket; };
-        if (!deadline) {
-            next_.wait(lock, served);
-        } else if (!next_.wait_until(lock, *deadline, served)) {
-            return false;
+        const auto stuck = [this, patience] { return patience && inHost(); };
+        while (!served()) {
+            if (!stuck()) {
+                next_.wait(lock, [&] { return served() || stuck(); });
+            } else if (!next_.wait_for(lock, *patience, [&] { return served() || !inHost(); })) {
+                return false;
+            }
         }
         holder_ = std::this_thread::get_id();
         depth_ = 1;
@@ -49,23 +54,116 @@ public:
 
     void leave() {
         const std::scoped_lock lock(mutex_);
-        if (--depth_ > 0) return;
-        holder_ = {};
-        ++serving_;
-        next_.notify_all();
+        if (--depth_ == 0) {
+            holder_ = {};
+            ++serving_;
+        }
+        changed();
+    }
+
+    // For the holder, around each call to the host. Answers the depth at which the last one went out.
+    int goToHost() {
+        const std::scoped_lock lock(mutex_);
+        const int depthBefore = std::exchange(hostCallDepth_, depth_);
+        changed();
+        return depthBefore;
+    }
+    void comeBack(int depthBefore) {
+        const std::scoped_lock lock(mutex_);
+        hostCallDepth_ = depthBefore;
+        changed();
     }
 
 private:
+    // Not while the host's method has called back in and the game runs again.
+    bool inHost() const { return depth_ > 0 && hostCallDepth_ == depth_; }
+    void changed() { next_.notify_all(); }
+
     std::mutex mutex_;
     std::condition_variable next_;
     std::uint64_t tickets_ = 0;
     std::uint64_t serving_ = 0;
     std::thread::id holder_;
     int depth_ = 0;
+    int hostCallDepth_ = 0;
+};
+
+// A call to the host may never come back: the host's method may be what ends the process, or it may meet a VM
+// that has stopped every thread of its own for the exit.
+class AwayInHost {
+public:
+    explicit AwayInHost(Turnstile& turn) : turn_(turn), depthBefore_(turn.goToHost()) {}
+    ~AwayInHost() { turn_.comeBack(depthBefore_); }
+    AwayInHost(const AwayInHost&) = delete;
+    AwayInHost& operator=(const AwayInHost&) = delete;
+
+private:
+    Turnstile& turn_;
+    int depthBefore_;
+};
+
+// The host as the game sees it, so that the turn knows when its holder is out in the host.
+class WatchedHost final : public HostActivity {
+public:
+    WatchedHost(HostActivity& host, Turnstile& turn) : host_(host), turn_(turn) {}
+
+    std::optional<int> checkSupportIAB() override {
+        const AwayInHost away(turn_);
+        return host_.checkSupportIAB();
+    }
+    bool buyChips(float value) override {
+        const AwayInHost away(turn_);
+        return host_.buyChips(value);
+    }
+    bool setADStates(int state) override {
+        const AwayInHost away(turn_);
+        return host_.setADStates(state);
+    }
+    bool contactUs() override {
+        const AwayInHost away(turn_);
+        return host_.contactUs();
+    }
+    bool shake() override {
+        const AwayInHost away(turn_);
+        return host_.shake();
+    }
+    bool showInterAd() override {
+        const AwayInHost away(turn_);
+        return host_.showInterAd();
+    }
+    std::optional<std::string> getInstalledAppList() override {
+        const AwayInHost away(turn_);
+        return host_.getInstalledAppList();
+    }
+    bool openURL(const std::string& url) override {
+        const AwayInHost away(turn_);
+        return host_.openURL(url);
+    }
+    std::optional<std::string> getVersion() override {
+        const AwayInHost away(turn_);
+        return host_.getVersion();
+    }
+    void gameSaved(const std::optional<std::string>& failure) override {
+        const AwayInHost away(turn_);
+        host_.gameSaved(failure);
+    }
+    bool hasShowInterAd() override {
+        const AwayInHost away(turn_);
+        return host_.hasShowInterAd();
+    }
+    bool hasOpenURL() override {
+        const AwayInHost away(turn_);
+        return host_.hasOpenURL();
+    }
+
+private:
+    HostActivity& host_;
+    Turnstile& turn_;
 };
 
 struct Game {
     Turnstile turn;
+    std::optional<WatchedHost> host;
     std::unique_ptr<GameApp> app;
     bool inBackground = false;
     // Host reports from before the first surface.
@@ -95,7 +193,8 @@ void saveAndClose() {
 
 void launch(HostActivity& host) {
     Director::get().setDesignSize(Config::kDesignSize);
-    game().app = std::make_unique<GameApp>(host, [] { return DVNMainMenuScene::create(); });
+    game().app = std::make_unique<GameApp>(game().host.emplace(host, game().turn),
+                                           [] { return DVNMainMenuScene::create(); });
     game().app->launch();
     for (const Report& report : std::exchange(game().waiting, {})) report(*game().app);
     // Only now, because what is registered later runs earlier, and the launch has just built the save store.
@@ -165,11 +264,12 @@ void reportGoodsItemNumber(int number) {
 }
 
 void keepTurnToTheEnd() {
-    // Not for ever: the game's thread may be the one that asked to exit, and then it never returns.
+    // A save under way is waited for, however slow the disk. A call to the host is not, for long: the game's
+    // thread may be the one that asked to exit, and then it never returns.
     static constexpr std::chrono::seconds kPatience{1};
     [[maybe_unused]] static const bool kept = [] {
-        if (game().turn.enter(Clock::now() + kPatience)) return true;
-        log(LogLevel::Info, "exiting in the middle of a frame");
+        if (game().turn.enter(kPatience)) return true;
+        log(LogLevel::Info, "exiting while the host has the game's thread");
         return false;
     }();
 }

@@ -41,7 +41,9 @@ void reportPurchase(int coins);
 void reportGoodsItemNumber(int number);
 
 // For a handler at the process's exit that runs before the game's own last save: takes the turn and never
-// gives it back, so that no frame meets a game that is gone.
+// gives it back, so that no frame meets a game that is gone. It waits for the thread that holds the turn
+// however long its save takes, but for a second at most while that thread is out in a call to the host,
+// which may never come back: the host's method may be the one that exits.
 void keepTurnToTheEnd();
 
 }  // namespace dorvane::startup

@@ -34,9 +34,11 @@ void stopForExit() {
 }
 
 void setPaths(JNIEnv& env, jstring assets, jstring writable) {
-    const startup::Turn turn;
+    // Before the turn: a call into the VM may never come back if the VM exits meanwhile, and the exit then
+    // waits for the turn no longer than for a call to the host.
     const std::string assetDirectory = toUtf8(env, assets).value_or("");
     const std::string writableDirectory = toUtf8(env, writable).value_or("");
+    const startup::Turn turn;
     if (ENGINE_REQUIRE(!assetDirectory.empty() && !writableDirectory.empty()) && !library->started) {
         files::setDirectories(assetDirectory, writableDirectory);
     }

@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "Classes/core/Disk.h"
+#include "engine/base/Log.h"
 
 namespace dorvane {
 namespace {
@@ -167,6 +168,7 @@ std::unique_ptr<NetworkLoader> NetworkLoader::start(Job job) {
     try {
         loader->thread_ = std::thread([&self = *loader, job = std::move(job)] { job(self, self.stop_); });
     } catch (const std::system_error&) {
+        engine::log(engine::LogLevel::Warning, "no thread for a download: going on without it");
         return nullptr;
     }
     startedLoaders().insert(loader.get());

@@ -10,7 +10,9 @@
 #include <condition_variable>
 #include <future>
 #include <map>
+#include <memory>
 #include <mutex>
+#include <system_error>
 #include <thread>
 
 #include "engine/audio/Audio.h"
@@ -34,13 +36,19 @@ ALint sourceValue(ALuint source, ALenum which) {
 // The tune, decoded a little ahead on a thread of its own, so that loading a scene never makes it stutter.
 class MusicStream {
 public:
+    // Throws std::system_error, and leaves nothing playing, when the system refuses the thread.
     MusicStream(std::unique_ptr<OggFile> file, float volume) : file_(std::move(file)) {
         alGenSources(1, &source_);
         alGenBuffers(kBuffers, buffers_.data());
         setVolume(volume);
         for (const ALuint buffer : buffers_) queue(buffer);
         alSourcePlay(source_);
-        feeder_ = std::thread([this] { feed(); });
+        try {
+            feeder_ = std::thread([this] { feed(); });
+        } catch (const std::system_error&) {
+            release();
+            throw;
+        }
     }
     MusicStream(const MusicStream&) = delete;
     MusicStream& operator=(const MusicStream&) = delete;
@@ -51,8 +59,7 @@ public:
         }
         wake_.notify_one();
         feeder_.join();
-        alDeleteSources(1, &source_);
-        alDeleteBuffers(kBuffers, buffers_.data());
+        release();
     }
 
     void setVolume(float volume) const { alSourcef(source_, AL_GAIN, volume); }
@@ -84,6 +91,11 @@ private:
             queue(buffer);
         }
         if (sourceValue(source_, AL_SOURCE_STATE) != AL_PLAYING) alSourcePlay(source_);
+    }
+
+    void release() {
+        alDeleteSources(1, &source_);
+        alDeleteBuffers(kBuffers, buffers_.data());
     }
 
     void feed() {
@@ -131,8 +143,13 @@ public:
 
     void playMusic(const std::string& asset) override {
         music_.reset();
-        if (auto file = OggFile::open(asset))
+        auto file = OggFile::open(asset);
+        if (!file) return;
+        try {
             music_ = std::make_unique<MusicStream>(std::move(file), musicVolume_);
+        } catch (const std::system_error&) {
+            log(LogLevel::Warning, "no thread for the music: playing without it");
+        }
     }
     void pauseMusic() override {
         if (music_) music_->setPaused(true);
@@ -150,11 +167,22 @@ public:
     // first play waits for it if need be. A broken file is reported at once all the same.
     void preloadEffect(const std::string& asset) override {
         if (effects_.contains(asset) || decoding_.contains(asset)) return;
-        if (auto file = OggFile::open(asset)) {
-            decoding_.emplace(asset, std::async(std::launch::async, decode, std::move(file)));
-        } else {
+        const std::shared_ptr<OggFile> file = OggFile::open(asset);
+        if (!file) {
             effects_.emplace(asset, AL_NONE);
+            return;
         }
+        // Given both, a library that cannot start the thread leaves the decoding to the first play, with
+        // its own copy of the file.
+        auto decoded = std::async(std::launch::async | std::launch::deferred, decode, file);
+        if (decoded.wait_for(std::chrono::seconds(0)) == std::future_status::deferred) {
+            static std::once_flag once;
+            std::call_once(once, [] {
+                log(LogLevel::Warning,
+                    "no thread to decode sound effects ahead: each is decoded at its first play");
+            });
+        }
+        decoding_.emplace(asset, std::move(decoded));
     }
 
     void playEffect(const std::string& asset) override {
@@ -182,11 +210,11 @@ private:
     static constexpr int kVoices = 24;
 
     struct Decoded {
-        std::unique_ptr<OggFile> file;
+        std::shared_ptr<OggFile> file;
         std::vector<char> samples;
     };
 
-    static Decoded decode(std::unique_ptr<OggFile> file) {
+    static Decoded decode(std::shared_ptr<OggFile> file) {
         std::vector<char> samples = file->readAll();
         return {std::move(file), std::move(samples)};
     }

@@ -6,6 +6,7 @@
 #include "Classes/core/RecommendInfo.h"
 #include "tests/support/GameTest.h"
 #include "tests/support/HttpServer.h"
+#include "tests/support/RefusedThreads.h"
 
 namespace dorvane::test {
 namespace {
@@ -54,6 +55,21 @@ TEST_F(LoaderTest, AJsonJobAlwaysCompletesButOnlyAGoodAnswerIsAResult) {
     EXPECT_EQ(completions, 10);
     EXPECT_NE(NetworkLoader::loadJSONSynchronous(server.url("/good")), nullptr);
     EXPECT_EQ(NetworkLoader::loadJSONSynchronous(server.url("/error")), nullptr);
+}
+
+TEST_F(LoaderTest, ARefusedThreadIsNoLoaderAndSaysSo) {
+    std::vector<std::string> lines;
+    setLogSink([&](LogLevel /*level*/, std::string_view line) { lines.emplace_back(line); });
+    refusingThreads = true;
+    const auto feed = NetworkLoader::loadJSON(server.url("/feed"), count);
+    const auto pictures =
+        NetworkLoader::downloadFileList({{server.url("/picture"), directory().file("picture")}}, count);
+    refusingThreads = false;
+    EXPECT_EQ(feed, nullptr);
+    EXPECT_EQ(pictures, nullptr);
+    EXPECT_EQ(completions, 0);
+    EXPECT_THAT(lines, testing::Each("no thread for a download: going on without it"));
+    EXPECT_EQ(lines.size(), 2);
 }
 
 TEST_F(LoaderTest, AFailedFileLeavesNothingAndDoesNotStopTheList) {

@@ -2,10 +2,17 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <functional>
 #include <optional>
+#include <string>
 #include <thread>
 
 #include "Classes/Startup.h"
+#include "Classes/core/Disk.h"
+#include "Classes/core/GameApp.h"
 #include "engine/base/NotificationCenter.h"
 #include "engine/scene/Director.h"
 #include "tests/support/GameTest.h"
@@ -129,6 +136,96 @@ TEST_F(StartupTest, AProcessThatJustExitsStillSaves) {
     EXPECT_EQ(status, 0);
     EXPECT_EQ(saved()->getMoney(), 1321);
     EXPECT_EQ(saved()->getCloseTime(), kStartTime + 1);
+}
+
+// Its purchases are reported from inside buyChips, and its contact page never comes back, as when it is
+// the host's own method that ends the process.
+class ExitingHost : public RecordingHost {
+public:
+    bool buyChips(float /*value*/) override {
+        startup::reportPurchase(100);
+        return true;
+    }
+    bool contactUs() override {
+        inContactUs = true;
+        for (;;) std::this_thread::sleep_for(std::chrono::hours(1));
+    }
+
+    static inline std::atomic<bool> inContactUs = false;
+};
+
+// In a process of its own: launches the game, calls `other` on another thread, and exits once `ready` says
+// that the thread is where it should be. Answers how the process ended, or "hung".
+std::string exitBeside(const std::function<void()>& other, bool (*ready)()) {
+    const pid_t child = fork();
+    if (child == 0) {
+        static ExitingHost host;
+        startup::surfaceReady(host, 800, 480);
+        GameApp::shared().states().setMoney(321);
+        std::thread(other).detach();
+        while (!ready()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        std::exit(0);
+    }
+    int status = -1;
+    for (int wait = 0; waitpid(child, &status, WNOHANG) == 0; ++wait) {
+        if (wait == 1000) {
+            kill(child, SIGKILL);
+            waitpid(child, &status, 0);
+            return "hung";
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return WIFEXITED(status) ? "exit " + std::to_string(WEXITSTATUS(status)) : "killed by a signal";
+}
+
+// Storage under load: the first sync of a save on another thread takes longer than the exit ever waited. The
+// exit saves after it, and never beside it, even when it is the host's own method that reports a purchase.
+TEST_F(StartupTest, AnExitWaitsForASaveThatIsUnderWay) {
+    struct Case {
+        const char* save;
+        std::function<void()> call;
+        int money;
+    };
+    for (const auto& [save, call, money] : {
+             Case{"a pause", startup::enterBackground, 321},
+             Case{"a purchase from inside buyChips",
+                  [] {
+                      const startup::Turn turn;
+                      GameApp::shared().buyChips(1);
+                  },
+                  421},
+         }) {
+        SCOPED_TRACE(save);
+        static std::atomic<std::thread::id> saving;
+        static std::atomic<bool> slowSyncUnderWay = false;
+        disk::systemCalls().fsync = [](int file) {
+            static std::atomic<bool> first = true;
+            if (std::this_thread::get_id() == saving && first.exchange(false)) {
+                slowSyncUnderWay = true;
+                std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+                slowSyncUnderWay = false;
+            } else if (slowSyncUnderWay) {
+                std::_Exit(2);  // two saves at once
+            }
+            return ::fsync(file);
+        };
+        const auto savingThread = [&call] {
+            saving = std::this_thread::get_id();
+            call();
+        };
+        EXPECT_EQ(exitBeside(savingThread, [] { return slowSyncUnderWay.load(); }), "exit 0");
+        EXPECT_EQ(saved()->getMoney(), money);
+        disk::systemCalls().fsync = ::fsync;
+    }
+}
+
+TEST_F(StartupTest, AnExitSavesWithoutACallToTheHostThatNeverReturns) {
+    const auto contact = [] {
+        const startup::Turn turn;
+        GameApp::shared().contactUs();
+    };
+    EXPECT_EQ(exitBeside(contact, [] { return ExitingHost::inContactUs.load(); }), "exit 0");
+    EXPECT_EQ(saved()->getMoney(), 321);
 }
 
 }  // namespace

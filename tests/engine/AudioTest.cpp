@@ -11,10 +11,12 @@
 #include "engine/base/Files.h"
 #include "engine/base/Log.h"
 #include "tests/engine/EngineTest.h"
+#include "tests/support/RefusedThreads.h"
 
 namespace engine {
 namespace {
 
+using dorvane::test::refusingThreads;
 using testing::ElementsAre;
 using testing::EndsWith;
 
@@ -143,6 +145,23 @@ TEST_F(AudioTest, WithoutADeviceTheGameSaysSoOnceAndRunsSilent) {
     audio().playMusic(sound("sound_back"));
     audio().playEffect(sound("sound_fashe"));
     EXPECT_THAT(lines, ElementsAre("no sound device: playing without sound"));
+}
+
+// The device is open, and then the system refuses every thread. The effects are still heard.
+TEST_F(AudioTest, WithThreadsRefusedTheGamePlaysWithoutMusicAndSaysSoOnce) {
+    std::vector<std::string> lines;
+    setLogSink([&](LogLevel /*level*/, std::string_view line) { lines.emplace_back(line); });
+    EXPECT_TRUE(isHeard([](AudioDevice& device) {
+        refusingThreads = true;
+        device.playMusic(sound("sound_back"));
+        device.preloadEffect(sound("sound_fashe"));
+        device.preloadEffect(sound("sound_button"));
+        device.playEffect(sound("sound_fashe"));
+        refusingThreads = false;
+    }));
+    EXPECT_THAT(lines,
+                ElementsAre("no thread for the music: playing without it",
+                            "no thread to decode sound effects ahead: each is decoded at its first play"));
 }
 
 }  // namespace
