@@ -315,6 +315,19 @@ TEST_F(PlayDialogsTest, AnAbsenceThatNoSecondHasCountedLastsUntilOneDoes) {
     EXPECT_EQ(saved()->getCloseTime(), now());
 }
 
+TEST_F(PlayDialogsTest, OnlyTheTimeAwayCountsAndNotTheHoursInTheGameAroundIt) {
+    startInEmptySea([](GameStates& player) { player.setMoney(0); });
+    back();
+    waitForDialog();
+    stayAway(2 * kMinute);
+    advanceClock(600 * kMinute);  // ten hours with the pause dialog open
+    stayAway(2 * kMinute);
+    advanceClock(600 * kMinute);
+    back();
+    ASSERT_TRUE(stepUntil([] { return find<DVNBonusScene>() != nullptr; }, 2 * kStepsPerSecond));
+    EXPECT_EQ(states().getMoney(), 1);
+}
+
 TEST_F(PlayDialogsTest, TheBonusNeverTakesTheBackKeyFromAnotherDialog) {
     startInEmptySea([](GameStates& player) { player.setMoney(100); });
     back();
