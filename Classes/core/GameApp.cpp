@@ -115,7 +115,9 @@ void GameApp::noteDeparture() {
     config_->setIsOffline(true);
 }
 
-// A clock that has been put back while the player was away gives that absence no time.
+// A departure is dated as the player leaves, so the offline bonus has no period that may put one ahead of the
+// clock: one that is ahead was dated by a wrong clock, or the clock has been put back since. It reads as now,
+// so that absence has lasted no time and takes none from the others.
 void GameApp::noteReturn() {
     if (!isAway_) return;
     isAway_ = false;

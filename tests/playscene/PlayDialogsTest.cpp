@@ -396,5 +396,19 @@ TEST_F(PlayDialogsTest, TheWheelIsOfferedOnceOnEveryNewDateAndIgnoresTheBackKey)
     }
 }
 
+TEST_F(PlayDialogsTest, ASpinDatedMoreThanADayAheadIsTodaysAndTheWheelComesBackTomorrow) {
+    startAtHome();
+    for (const std::time_t ahead : {std::time_t{24 * 60 * kMinute + 1}, localTime(2034, 3, 15) - now()}) {
+        SCOPED_TRACE(ahead);
+        states().setLastBonusTime(now() + ahead);
+        tapButton("btn_play");
+        ASSERT_EQ(front(), FORE_LAYER_PLAYING);
+        leaveForHome();
+    }
+    setClock(localTime(2024, 3, 16));
+    tapButton("btn_play");
+    EXPECT_EQ(front(), FORE_LAYER_TURNTABLE);
+}
+
 }  // namespace
 }  // namespace dorvane::test
