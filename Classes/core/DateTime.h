@@ -13,6 +13,7 @@ using TimeStamp = std::int64_t;
 struct DateTime {
     static constexpr int kSecondsPerMinute = 60;
     static constexpr int kSecondsPerHour = 60 * kSecondsPerMinute;
+    static constexpr int kSecondsPerDay = 24 * kSecondsPerHour;
 
     // Now, by the wall clock.
     DateTime();

@@ -1,6 +1,8 @@
 #include "Classes/core/GameApp.h"
 
+#include <algorithm>
 #include <cassert>
+#include <utility>
 
 #include "Classes/core/Assets.h"
 #include "Classes/core/GameDataMananger.h"
@@ -47,6 +49,8 @@ bool GameApp::launch() {
     sound_ = std::make_unique<Sound>();
     states_ =
         std::make_unique<GameStates>(GameDataMananger::sharedGameDataMananger(), config_->getInitMoney());
+    departedAt_ = states_->getCloseTime();
+    noteReturn();
     states_->setFlushListener(
         [&host = host_](const std::optional<std::string>& failure) { host.gameSaved(failure); });
     AchievementManager::defaultAchievementManager();
@@ -79,6 +83,7 @@ void GameApp::enterBackground() {
 }
 
 void GameApp::enterForeground() {
+    noteReturn();
     audio().resumeOutput();
     if (wantsMusic()) audio().resumeMusic();
     becomeActive();
@@ -99,11 +104,32 @@ void GameApp::becomeActive() {
     }
 }
 
-// The offline bonus is counted from here, unless an absence is still unclaimed: then the player has been
-// away since that one began.
+// The close time is put back by the time away that no screen has counted yet, so that a start from this save
+// counts that too, and none of the time in the game.
 void GameApp::noteDeparture() {
-    if (!config_->getIsOffline()) states_->setCloseTime(wallclock::now());
+    if (isAway_) return;  // the same absence, reported again
+    isAway_ = true;
+    if (!config_->getIsOffline()) timeAway_ = 0;
+    departedAt_ = wallclock::now();
+    states_->setCloseTime(departedAt_ - timeAway_);
     config_->setIsOffline(true);
+}
+
+// A departure is dated as the player leaves, so the offline bonus has no period that may put one ahead of the
+// clock: one that is ahead was dated by a wrong clock, or the clock has been put back since. It reads as now,
+// so that absence has lasted no time and takes none from the others.
+void GameApp::noteReturn() {
+    if (!isAway_) return;
+    isAway_ = false;
+    timeAway_ += std::max<TimeStamp>(wallclock::now() - departedAt_, 0);
+}
+
+TimeStamp GameApp::countTimeAway() {
+    if (!config_->getIsOffline()) return 0;
+    config_->setIsOffline(false);
+    // So that a save made from here on cannot pay the absence again.
+    states_->setCloseTime(wallclock::now());
+    return std::exchange(timeAway_, 0);
 }
 
 bool GameApp::wantsMusic() const {

@@ -51,6 +51,10 @@ public:
     // The host's report on a purchase: the coins bought, or a negative number when it failed.
     void purchaseFinished(int coins);
 
+    // The seconds that the offline bonus pays for: those spent in the background or closed since a screen
+    // last counted them, and none of those in the game between. Counted, they are spent.
+    TimeStamp countTimeAway();
+
     // The switches take effect at once.
     bool getIsMusicOn() const { return states_->getIsMusic(); }
     void setIsMusicOn(bool on);
@@ -100,6 +104,7 @@ public:
 private:
     void clearRunFlags();
     void noteDeparture();
+    void noteReturn();
     bool wantsMusic() const;
 
     HostActivity& host_;
@@ -108,6 +113,10 @@ private:
     std::unique_ptr<Sound> sound_;
     std::unique_ptr<GameStates> states_;
     NetStates netStates_;
+    // The game starts as a return from its last run, which ended at the saved close time.
+    bool isAway_ = true;
+    TimeStamp departedAt_ = 0;
+    TimeStamp timeAway_ = 0;  // of the absences that no screen has counted yet, while the offline flag is set
 };
 
 }  // namespace dorvane

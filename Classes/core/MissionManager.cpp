@@ -38,6 +38,8 @@ constexpr std::array kMissions{
 
 constexpr int kReward = 100;
 constexpr int kResetHour = 6;
+// From one reset to the next, on the day the clocks go back.
+constexpr int kLongestDay = DateTime::kSecondsPerDay + DateTime::kSecondsPerHour;
 
 GameStates& states() {
     return GameApp::shared().states();
@@ -115,8 +117,11 @@ void MissionManager::resetDailyMission() {
     states().FlushGameData();
 }
 
+// A reset further ahead than the next one can be was set by a clock that ran ahead; it reads as now, and so
+// is due, or the mission would wait for that clock's day.
 void MissionManager::checkIsMissionReset(TimeStamp resetTime) {
-    if (resetTime < DateTime().time) resetDailyMission();
+    const TimeStamp now = DateTime().time;
+    if (resetTime < now || resetTime > now + kLongestDay) resetDailyMission();
 }
 
 TimeStamp MissionManager::getNextDayResetTime() {

@@ -64,7 +64,8 @@ public:
 
     // Offers a new mission, unless a reached one waits to be handed in, and saves.
     static void resetDailyMission();
-    // Resets once that time has passed.
+    // Resets once that time has passed, or at once when it lies further ahead than a day: only a wrong clock
+    // puts it there.
     static void checkIsMissionReset(TimeStamp resetTime);
     static TimeStamp getNextDayResetTime();
 };

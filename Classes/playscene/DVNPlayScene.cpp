@@ -15,6 +15,13 @@ bool isToday(TimeStamp moment) {
     return then.tm_year == now.tm_year && then.tm_yday == now.tm_yday;
 }
 
+// A spin further ahead than a day was dated by a clock that was wrong. It reads as now, so that it is
+// today's, and is dated so, so that tomorrow brings the wheel again and not that clock's day.
+void mendLastSpin(GameStates& states) {
+    const TimeStamp now = DateTime().time;
+    if (states.getLastBonusTime() > now + DateTime::kSecondsPerDay) states.setLastBonusTime(now);
+}
+
 }  // namespace
 
 // Nearly every game is paused at some time, and the backdrop is every dialog's; the other dialogs may never
@@ -50,6 +57,7 @@ void DVNPlayScene::onEnter() {
     // A dialog that the construction has opened keeps the bars out until it closes.
     if (!isPaused()) ShowControlBar(true);
     ui::hideAd();
+    mendLastSpin(states_);
     if (!isToday(states_.getLastBonusTime())) popupTurntable();
     app_.setAutoLockScreenEnable(false);
 }

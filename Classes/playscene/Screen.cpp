@@ -25,15 +25,8 @@ void replaceAtlases(std::initializer_list<std::string_view> screen,
 }
 
 int claimOfflineBonus(int limit) {
-    Config& config = GameApp::shared().config();
-    if (!config.getIsOffline()) return 0;
-    config.setIsOffline(false);
-
+    const std::int64_t earned = GameApp::shared().countTimeAway() / kSecondsPerCoin;
     GameStates& states = GameApp::shared().states();
-    const TimeStamp now = DateTime().time;
-    const std::int64_t earned = (now - states.getCloseTime()) / kSecondsPerCoin;
-    // The absence is spent, so that a save made from here on cannot pay it again.
-    states.setCloseTime(now);
     const std::int64_t room = std::int64_t{limit} - states.getMoney();
     const int coins = saturate(std::min(earned, room));
     if (coins <= 0) return 0;

@@ -50,15 +50,17 @@ TEST_F(GameAppTest, TheBackgroundSavesTheCloseTimeOfAnUnclaimedAbsenceAndTheFore
     EXPECT_EQ(saved()->getMoney(), 77);
     EXPECT_EQ(saved()->getCloseTime(), kStartTime + 500);
 
+    advanceClock(100);
     enterForeground();
     EXPECT_FALSE(Director::get().isPaused());
     EXPECT_THAT(sounds().controls, ElementsAre("stopMusic", "pauseMusic", "pauseOutput", "resumeOutput",
                                                "resumeMusic", "playMusic"));
 
-    // No screen has counted the time away, so closing the window now must not cut it short.
+    // No screen has counted the time away, so closing the window now must not cut it short, nor make the
+    // hours in the game count as time away.
     advanceClock(36000);  // ten hours
     shutDown();
-    EXPECT_EQ(saved()->getCloseTime(), kStartTime + 500);
+    EXPECT_EQ(saved()->getCloseTime(), now() - 100);
     EXPECT_EQ(saved()->getLaunchCount(), 1);
 }
 

@@ -212,6 +212,17 @@ TEST_F(HomeTest, TheTimeSinceTheLastRunIsPaidOnceAtLaunch) {
     EXPECT_EQ(states().getMoney(), 170);
 }
 
+TEST_F(HomeTest, ACloseTimeThatAWrongClockDatedYearsAheadCostsOnlyThatAbsence) {
+    startAtHome([this](GameStates& player) {
+        player.setMoney(0);
+        player.setCloseTime(localTime(2034, 3, 15));
+    });
+    expectNothingInFront();
+    stayAway(30 * kMinute);
+    step();
+    EXPECT_THAT(shownTexts(), ElementsAre("10"));
+}
+
 TEST_F(HomeTest, TheBonusCountsWholeThreeMinutesAndStopsAtTwoHundred) {
     startAtHome();
     struct Case {

@@ -315,6 +315,19 @@ TEST_F(PlayDialogsTest, AnAbsenceThatNoSecondHasCountedLastsUntilOneDoes) {
     EXPECT_EQ(saved()->getCloseTime(), now());
 }
 
+TEST_F(PlayDialogsTest, OnlyTheTimeAwayCountsAndNotTheHoursInTheGameAroundIt) {
+    startInEmptySea([](GameStates& player) { player.setMoney(0); });
+    back();
+    waitForDialog();
+    stayAway(2 * kMinute);
+    advanceClock(600 * kMinute);  // ten hours with the pause dialog open
+    stayAway(2 * kMinute);
+    advanceClock(600 * kMinute);
+    back();
+    ASSERT_TRUE(stepUntil([] { return find<DVNBonusScene>() != nullptr; }, 2 * kStepsPerSecond));
+    EXPECT_EQ(states().getMoney(), 1);
+}
+
 TEST_F(PlayDialogsTest, TheBonusNeverTakesTheBackKeyFromAnotherDialog) {
     startInEmptySea([](GameStates& player) { player.setMoney(100); });
     back();
@@ -381,6 +394,20 @@ TEST_F(PlayDialogsTest, TheWheelIsOfferedOnceOnEveryNewDateAndIgnoresTheBackKey)
         }
         leaveForHome();
     }
+}
+
+TEST_F(PlayDialogsTest, ASpinDatedMoreThanADayAheadIsTodaysAndTheWheelComesBackTomorrow) {
+    startAtHome();
+    for (const std::time_t ahead : {std::time_t{24 * 60 * kMinute + 1}, localTime(2034, 3, 15) - now()}) {
+        SCOPED_TRACE(ahead);
+        states().setLastBonusTime(now() + ahead);
+        tapButton("btn_play");
+        ASSERT_EQ(front(), FORE_LAYER_PLAYING);
+        leaveForHome();
+    }
+    setClock(localTime(2024, 3, 16));
+    tapButton("btn_play");
+    EXPECT_EQ(front(), FORE_LAYER_TURNTABLE);
 }
 
 }  // namespace

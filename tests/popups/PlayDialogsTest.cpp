@@ -258,6 +258,22 @@ TEST_F(MissionDialog, CountsDownToSixOClockAndThenOffersANewMission) {
     EXPECT_EQ(states().getMissionState(), MISSION_STATE_ACCEPTED);
 }
 
+TEST_F(MissionDialog, AResetThatAClockAheadPutYearsAwayIsDueOnceTheClockIsRight) {
+    const std::time_t right = now();
+    setClock(localTime(2034, 3, 15, 12));
+    stepSeconds(1);
+    MissionManager::startMission(MISSION_CATCH_WHALE);
+    MissionManager::updateMission(MISSION_CATCH_WHALE, 1);
+    open();
+    pressAndWait("task_btn_getbouns");
+    ASSERT_EQ(states().getMissionState(), MISSION_STATE_SUBMITTED);
+
+    setClock(right);
+    open();
+    expectOffered(states().getCurMission());
+    EXPECT_EQ(states().getMissionResetTime(), localTime(2024, 3, 16, 6));
+}
+
 TEST_F(MissionDialog, OffersAMissionAtOnceWhenThereIsNoneOrItsResetIsOverdue) {
     for (const MISSION_STATES state : {MISSION_STATE_NONE, MISSION_STATE_SUBMITTED}) {
         states().setMissionState(state);

@@ -65,7 +65,7 @@ void Account::open() {
     bonusTime_ = states.getBonusTime();
     lastMoney_ = start_;
     wasOffline_ = WatchedGame::config().getIsOffline();
-    awaySince_ = states.getCloseTime();
+    secondsAway_ = std::max<std::time_t>(game_.now() - states.getCloseTime(), 0);
     isOpen_ = true;
 }
 
@@ -160,7 +160,7 @@ void Account::lookAtBonuses() {
     bonusTime_ = time;
 
     if (!isClaimed) return;
-    const std::int64_t minutesAway = (game_.now() - awaySince_) / 60;
+    const std::int64_t minutesAway = std::exchange(secondsAway_, 0) / 60;
     const std::int64_t earned = minutesAway / kMinutesPerOfflineCoin;
     const auto due = [earned](int purse) {
         return std::max<std::int64_t>(std::min<std::int64_t>(earned, kOfflineLimit - purse), 0);
@@ -195,7 +195,12 @@ void Account::purchase(int coins) {
 }
 
 void Account::departure() {
-    if (!WatchedGame::config().getIsOffline()) awaySince_ = game_.now();
+    departedAt_ = game_.now();
+}
+
+// A clock put back in the meantime gives that absence no time.
+void Account::arrival() {
+    secondsAway_ += std::max<std::time_t>(game_.now() - departedAt_, 0);
 }
 
 std::int64_t Account::expected() const {

@@ -4,8 +4,8 @@
 // Whenever the game leaves (for the home screen, for the background or for good) the save must hold exactly
 // that, for a reward is the player's from the moment it is won: a caught fish while it still fades, a
 // mermaid while she waits for her answer, a notice while it waits in the queue. It also checks that an
-// offline bonus pays the whole absence, once, and that a save made for a dialog already holds what the
-// dialog announces.
+// offline bonus pays the whole time away, once, and none of the time in the game, and that a save made for a
+// dialog already holds what the dialog announces.
 #pragma once
 
 #include <cstdint>
@@ -32,8 +32,9 @@ public:
     void look();
     // Right after the host has reported a purchase; a negative amount is one that failed.
     void purchase(int coins);
-    // Right before the game goes to the background.
+    // Right before the game goes to the background, and right after it is back.
     void departure();
+    void arrival();
     // Throws a Failure unless the save holds what the player owns.
     void check(const char* moment);
 
@@ -66,7 +67,8 @@ private:
     int bonusTime_ = 0;
     int lastMoney_ = 0;
     bool wasOffline_ = false;
-    std::time_t awaySince_ = 0;
+    std::time_t departedAt_ = 0;
+    std::time_t secondsAway_ = 0;  // in the background, since a screen last counted that
     bool wasInPlay_ = false;
     bool sawUnlock_ = false;
 };

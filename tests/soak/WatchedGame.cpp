@@ -42,6 +42,7 @@ void WatchedGame::enterBackground() {
 
 void WatchedGame::enterForeground() {
     JourneyDriver::enterForeground();
+    account_.arrival();
     account_.look();
 }
 
