@@ -196,7 +196,7 @@ public:
         calls.open = [](const char* path, int flags, mode_t mode) {
             const int file = ::open(path, flags, mode);
             if (file >= 0) open_[file] = path;
-            if (file >= 0 && (flags & O_CREAT) != 0) record({Step::Create, path});
+            if (file >= 0 && (flags & O_CREAT) != 0) record({Step::Create, path, {}});
             return file;
         };
         calls.write = [](int file, const void* from, std::size_t size) {
@@ -208,7 +208,7 @@ public:
             return written;
         };
         calls.fsync = [](int file) {
-            record({Step::Sync, open_[file]});
+            record({Step::Sync, open_[file], {}});
             return ::fsync(file);
         };
         calls.rename = [](const char* from, const char* to) {
@@ -216,7 +216,7 @@ public:
             return ::rename(from, to);
         };
         calls.unlink = [](const char* path) {
-            record({Step::Unlink, path});
+            record({Step::Unlink, path, {}});
             return ::unlink(path);
         };
     }
