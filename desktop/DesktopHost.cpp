@@ -13,11 +13,14 @@ namespace dorvane::desktop {
 namespace {
 
 constexpr int kPurchaseFailed = -1;
-constexpr float kNoticeSlideSeconds = 0.2F;
+constexpr float kNoticeGrowSeconds = 0.2F;
 constexpr float kNoticeStaySeconds = 2.5F;
-constexpr float kNoticeMargin = 10;
+constexpr float kNoticeShrunkScale = 0.1F;
+// Of the screen's height, from the bottom. Titles are at the top of the dialogs and of the home screen, and
+// at the foot of the prize wheel; this is below the home screen's name and above its Play button.
+constexpr float kNoticeHeight = 0.53F;
 
-// Slides down from the top edge and back, in place of any earlier notice.
+// Grows in the middle of the screen and shrinks away, in place of any earlier notice.
 void showNotice(const std::string& text) {
     Node& overlay = Director::get().overlay();
     overlay.removeAllChildren();
@@ -25,13 +28,12 @@ void showNotice(const std::string& text) {
     notice->addChild(make<Label>(text, "Cambria20.fnt"))->setPosition(notice->contentSize().center());
 
     const Size screen = Director::get().winSize();
-    const float halfHeight = notice->contentSize().height / 2;
-    const Point hidden{screen.width / 2, screen.height + halfHeight};
-    const Point shown{screen.width / 2, screen.height - halfHeight - kNoticeMargin};
-    notice->setPosition(hidden);
-    notice->runAction(action::sequence(
-        action::moveTo(kNoticeSlideSeconds, shown), action::moveTo(kNoticeStaySeconds, shown),
-        action::moveTo(kNoticeSlideSeconds, hidden), action::call([notice] { notice->removeFromParent(); })));
+    notice->setPosition({screen.width / 2, screen.height * kNoticeHeight});
+    notice->setScale(kNoticeShrunkScale);
+    notice->runAction(action::sequence(action::scaleTo(kNoticeGrowSeconds, 1),
+                                       action::scaleTo(kNoticeStaySeconds, 1),
+                                       action::scaleTo(kNoticeGrowSeconds, kNoticeShrunkScale),
+                                       action::call([notice] { notice->removeFromParent(); })));
 }
 
 }  // namespace

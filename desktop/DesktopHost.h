@@ -1,6 +1,7 @@
 // What a desktop can do for the game: open web links. It has no adverts, vibration, store or billing and
-// pretends none; a button that needs one of them says so in a short notice while the game goes on. So does a
-// save that failed.
+// pretends none; a button that needs one of them says so in a short notice while the game goes on, and so
+// does a save that failed. The vibration switches stay switches: they keep the setting, which a desktop never
+// uses.
 #pragma once
 
 #include "Classes/core/HostActivity.h"

@@ -2,18 +2,16 @@
 
 #include <algorithm>
 
-#include "engine/scene/Layer.h"
-
 namespace engine {
 namespace {
 
-// Makes one call on a layer, if it still listens, and keeps it alive meanwhile.
+// Makes one call on a listener, if it still listens, and keeps it alive meanwhile.
 template <class Call>
-void callIfListening(Layer* layer, Call call) {
-    if (!layer || !layer->acceptsInput()) return;
+void callIfListening(InputListener* listener, Call call) {
+    if (!listener || !listener->acceptsInput()) return;
     const CallScope scope;
-    const Ref<Layer> alive(layer);
-    call(*layer);
+    const Ref<Object> alive(&listener->lifetime());
+    call(*listener);
 }
 
 }  // namespace
@@ -23,33 +21,33 @@ InputDispatcher& InputDispatcher::get() {
     return *instance;
 }
 
-bool InputDispatcher::holds(const Listeners& listeners, const Layer& layer) {
-    return std::ranges::any_of(listeners, [&](const auto& listener) { return listener->layer == &layer; });
+bool InputDispatcher::holds(const Listeners& listeners, const InputListener& listener) {
+    return std::ranges::any_of(listeners, [&](const auto& entry) { return entry->listener == &listener; });
 }
 
-void InputDispatcher::addSingleTouchListener(Layer& layer, TouchPolicy policy) {
-    if (holds(singleTouch_, layer)) return;
+void InputDispatcher::addSingleTouchListener(InputListener& listener, TouchPolicy policy) {
+    if (holds(singleTouch_, listener)) return;
     const auto place = std::ranges::find_if(
-        singleTouch_, [&](const auto& listener) { return listener->policy.priority >= policy.priority; });
-    singleTouch_.insert(place, std::make_shared<Listener>(Listener{&layer, policy}));
+        singleTouch_, [&](const auto& entry) { return entry->policy.priority >= policy.priority; });
+    singleTouch_.insert(place, std::make_shared<Entry>(Entry{&listener, policy}));
 }
 
-void InputDispatcher::addTouchSetListener(Layer& layer) {
-    if (holds(touchSets_, layer)) return;
-    touchSets_.insert(touchSets_.begin(), std::make_shared<Listener>(Listener{&layer, {}}));
+void InputDispatcher::addTouchSetListener(InputListener& listener) {
+    if (holds(touchSets_, listener)) return;
+    touchSets_.insert(touchSets_.begin(), std::make_shared<Entry>(Entry{&listener, {}}));
 }
 
-void InputDispatcher::addBackKeyListener(Layer& layer) {
-    if (!holds(backKey_, layer)) backKey_.push_back(std::make_shared<Listener>(Listener{&layer, {}}));
+void InputDispatcher::addBackKeyListener(InputListener& listener) {
+    if (!holds(backKey_, listener)) backKey_.push_back(std::make_shared<Entry>(Entry{&listener, {}}));
 }
 
-void InputDispatcher::remove(Layer& layer) {
+void InputDispatcher::remove(InputListener& listener) {
     for (Listeners* listeners : {&singleTouch_, &touchSets_, &backKey_}) {
         // A delivery under way and the touches that are down still hold the entry, and see that it is empty.
-        for (const auto& listener : *listeners) {
-            if (listener->layer == &layer) listener->layer = nullptr;
+        for (const auto& entry : *listeners) {
+            if (entry->listener == &listener) entry->listener = nullptr;
         }
-        std::erase_if(*listeners, [](const auto& listener) { return !listener->layer; });
+        std::erase_if(*listeners, [](const auto& entry) { return !entry->listener; });
     }
 }
 
@@ -76,11 +74,11 @@ void InputDispatcher::dispatch(TouchPhase phase, const Touch& touch) {
 InputDispatcher::Contact InputDispatcher::offer(const Touch& touch) const {
     Contact contact;
     contact.start = touch;
-    for (const auto& listener : Listeners(singleTouch_)) {
-        callIfListening(listener->layer, [&](Layer& layer) {
-            if (!layer.touchBegan(touch)) return;
-            contact.claimants.push_back(listener);
-            contact.swallowed = listener->policy.swallows;
+    for (const auto& entry : Listeners(singleTouch_)) {
+        callIfListening(entry->listener, [&](InputListener& listener) {
+            if (!listener.touchBegan(touch)) return;
+            contact.claimants.push_back(entry);
+            contact.swallowed = entry->policy.swallows;
         });
         if (contact.swallowed) break;
     }
@@ -88,28 +86,29 @@ InputDispatcher::Contact InputDispatcher::offer(const Touch& touch) const {
 }
 
 void InputDispatcher::deliverToClaimants(const Listeners& claimants, TouchPhase phase, const Touch& touch) {
-    for (const auto& listener : claimants) {
-        if (!listener->layer) continue;
+    for (const auto& entry : claimants) {
+        InputListener* listener = entry->listener;
+        if (!listener) continue;
         const CallScope scope;
-        const Ref<Layer> layer(listener->layer);
-        // A layer that was blocked under the finger must still learn that its touch is over.
-        if (phase == TouchPhase::Cancelled || !layer->acceptsInput()) {
-            layer->touchCancelled(touch);
+        const Ref<Object> alive(&listener->lifetime());
+        // A listener that was blocked under the finger must still learn that its touch is over.
+        if (phase == TouchPhase::Cancelled || !listener->acceptsInput()) {
+            listener->touchCancelled(touch);
         } else if (phase == TouchPhase::Moved) {
-            layer->touchMoved(touch);
+            listener->touchMoved(touch);
         } else {
-            layer->touchEnded(touch);
+            listener->touchEnded(touch);
         }
     }
 }
 
 void InputDispatcher::deliverToSets(const Listeners& sets, TouchPhase phase, const Touch& touch) {
     const std::span touches(&touch, 1);
-    for (const auto& listener : sets) {
-        callIfListening(listener->layer, [&](Layer& layer) {
-            if (phase == TouchPhase::Began) layer.touchesBegan(touches);
-            if (phase == TouchPhase::Moved) layer.touchesMoved(touches);
-            if (phase == TouchPhase::Ended) layer.touchesEnded(touches);
+    for (const auto& entry : sets) {
+        callIfListening(entry->listener, [&](InputListener& listener) {
+            if (phase == TouchPhase::Began) listener.touchesBegan(touches);
+            if (phase == TouchPhase::Moved) listener.touchesMoved(touches);
+            if (phase == TouchPhase::Ended) listener.touchesEnded(touches);
         });
     }
 }
@@ -118,9 +117,9 @@ void InputDispatcher::dispatchBackKey() {
     // Who is blocked is settled first: a handler that closes a dialog must not pass the key to what lay under
     // it.
     Listeners listening = backKey_;
-    std::erase_if(listening, [](const auto& listener) { return !listener->layer->acceptsInput(); });
-    for (const auto& listener : listening) {
-        callIfListening(listener->layer, [](Layer& layer) { layer.backKeyPressed(); });
+    std::erase_if(listening, [](const auto& entry) { return !entry->listener->acceptsInput(); });
+    for (const auto& entry : listening) {
+        callIfListening(entry->listener, [](InputListener& listener) { listener.backKeyPressed(); });
     }
 }
 

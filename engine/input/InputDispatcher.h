@@ -1,8 +1,8 @@
-// Hands touches and the back key to the layers that listen.
+// Hands touches and the back key to those that listen: the layers of the scene.
 //
 // A touch goes first to the single-touch listeners, the lower priority value first and among equals the one
 // that registered last; unless one of them swallows it, it then goes to the touch-set listeners, again the
-// last registered first. The back key goes to every listener in the order of registering. A layer that
+// last registered first. The back key goes to every listener in the order of registering. A listener that
 // registers during a delivery gets only later events, and one that leaves gets nothing more.
 #pragma once
 
@@ -10,21 +10,19 @@
 #include <memory>
 #include <vector>
 
-#include "engine/input/Touch.h"
+#include "engine/input/InputListener.h"
 
 namespace engine {
-
-class Layer;
 
 class InputDispatcher {
 public:
     static InputDispatcher& get();
 
-    // Adding a layer that already listens in that way does nothing.
-    void addSingleTouchListener(Layer& layer, TouchPolicy policy);
-    void addTouchSetListener(Layer& layer);
-    void addBackKeyListener(Layer& layer);
-    void remove(Layer& layer);
+    // Adding a listener that already listens in that way does nothing.
+    void addSingleTouchListener(InputListener& listener, TouchPolicy policy);
+    void addTouchSetListener(InputListener& listener);
+    void addBackKeyListener(InputListener& listener);
+    void remove(InputListener& listener);
 
     void dispatch(TouchPhase phase, const Touch& touch);
     void dispatchBackKey();
@@ -32,11 +30,11 @@ public:
     void cancelTouches();
 
 private:
-    struct Listener {
-        Layer* layer = nullptr;  // null once it has left
+    struct Entry {
+        InputListener* listener = nullptr;  // null once it has left
         TouchPolicy policy;
     };
-    using Listeners = std::vector<std::shared_ptr<Listener>>;
+    using Listeners = std::vector<std::shared_ptr<Entry>>;
 
     // A touch between its beginning and its end.
     struct Contact {
@@ -46,7 +44,7 @@ private:
         bool swallowed = false;
     };
 
-    static bool holds(const Listeners& listeners, const Layer& layer);
+    static bool holds(const Listeners& listeners, const InputListener& listener);
     Contact offer(const Touch& touch) const;
     static void deliverToClaimants(const Listeners& claimants, TouchPhase phase, const Touch& touch);
     static void deliverToSets(const Listeners& sets, TouchPhase phase, const Touch& touch);

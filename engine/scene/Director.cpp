@@ -137,9 +137,12 @@ void Director::surfaceTouch(TouchPhase phase, int id, Point pixel) {
 
     // A finger that lands on the black bars touches nothing, and ends whatever this finger held before. One
     // that strays onto them from the picture is held at its edge, so that its touch still ends on the screen.
-    if (phase == TouchPhase::Began && !Rect{0, 0, view.width, view.height}.contains(onView)) {
-        phase = TouchPhase::Cancelled;
-    }
+    // A pixel is the square to the right of and below its corner, so the column and the row just past the
+    // picture are the bars'.
+    const float top = surfaceSize_.height - view.maxY();
+    const bool onPicture =
+        pixel.x >= view.x && pixel.x < view.maxX() && pixel.y >= top && pixel.y < top + view.height;
+    if (phase == TouchPhase::Began && !onPicture) phase = TouchPhase::Cancelled;
     const Point location{std::clamp(onView.x, 0.0F, view.width) * designSize_.width / view.width,
                          std::clamp(onView.y, 0.0F, view.height) * designSize_.height / view.height};
     touch(phase, {id, location});

@@ -3,14 +3,14 @@
 #pragma once
 
 #include <optional>
-#include <span>
 
-#include "engine/input/Touch.h"
+#include "engine/input/InputListener.h"
 #include "engine/scene/Node.h"
 
 namespace engine {
 
-class Layer : public Node {
+// The touch and back-key handlers that a layer may override are those of InputListener.
+class Layer : public Node, public InputListener {
 public:
     Layer();
     ~Layer() override;
@@ -20,20 +20,10 @@ public:
     void listenForTouchSets();
     void listenForBackKey();
 
-    // Single touches. Answering true claims the touch: only then do its moves and its end arrive.
-    virtual bool touchBegan(const Touch& /*touch*/) { return false; }
-    virtual void touchMoved(const Touch& /*touch*/) {}
-    virtual void touchEnded(const Touch& /*touch*/) {}
-    virtual void touchCancelled(const Touch& /*touch*/) {}
-
-    // Touch sets: every touch of an event that no single-touch listener swallowed.
-    virtual void touchesBegan(std::span<const Touch> /*touches*/) {}
-    virtual void touchesMoved(std::span<const Touch> /*touches*/) {}
-    virtual void touchesEnded(std::span<const Touch> /*touches*/) {}
-
-    virtual void backKeyPressed() {}
+    bool acceptsInput() const override { return Node::acceptsInput(); }
 
 private:
+    Object& lifetime() override { return *this; }
     void stageChanged() final;
 
     std::optional<TouchPolicy> singleTouches_;

@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "Classes/core/Assets.h"
+#include "Classes/core/Config.h"
 #include "desktop/DesktopHost.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Label.h"
@@ -131,6 +132,7 @@ TEST_F(DesktopTest, WhatPreventsAStartIsSaidInOneLine) {
 TEST_F(DesktopTest, WhatTheDesktopCannotDoIsSaidInOneNoticeThatGoesAway) {
     desktop::DesktopHost host;
     Director& director = Director::get();
+    director.setDesignSize(Config::kDesignSize);
     const auto notice = [&]() -> std::string {
         const auto strips = director.overlay().children();
         if (strips.size() != 1) return "";
@@ -143,6 +145,14 @@ TEST_F(DesktopTest, WhatTheDesktopCannotDoIsSaidInOneNoticeThatGoesAway) {
     EXPECT_THAT(notice(), HasSubstr("cannot be bought"));
     EXPECT_FALSE(host.contactUs());
     EXPECT_THAT(notice(), HasSubstr("no contact form"));
+    // Once in, it is clear of the titles: those of the dialogs reach down to 0.8 of the screen's height from
+    // the bottom, and the prize wheel's reaches up to 0.1.
+    for (int i = 0; i < kStepsPerSecond / 2; ++i) director.step();
+    ASSERT_EQ(director.overlay().children().size(), 1U);
+    const Node& strip = *director.overlay().children()[0];
+    const float screen = director.winSize().height;
+    EXPECT_GT(strip.position().y - strip.contentSize().height * strip.scale() / 2, 0.1F * screen);
+    EXPECT_LT(strip.position().y + strip.contentSize().height * strip.scale() / 2, 0.8F * screen);
     EXPECT_FALSE(host.openURL("market://details?id=x"));
     EXPECT_THAT(notice(), HasSubstr("no app store"));
     for (const char* link : {"", "file:///etc/passwd", "--help"}) {

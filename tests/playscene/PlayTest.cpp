@@ -133,6 +133,41 @@ TEST_F(PlayTest, TouchesOnTheBlackBarsNeitherFireNorPressTheHiddenBar) {
     EXPECT_EQ(states().getCurGunLevel(), 3);
 }
 
+// A pixel is the square to the right of and below its corner, so the picture's last column and row are sea
+// and the next ones are black bar.
+TEST_F(PlayTest, ThePicturesEdgePixelsAreItsAndTheNextOnesTheBars) {
+    startInEmptySea();
+    waitForBars();
+    Director& director = Director::get();
+    const auto click = [this, &director](Point pixel) {
+        director.surfaceTouch(TouchPhase::Began, 0, pixel);
+        director.surfaceTouch(TouchPhase::Ended, 0, pixel);
+        step(12);
+    };
+    const auto costOfClick = [this, &click](Point pixel) {
+        const int before = states().getMoney();
+        click(pixel);
+        return before - states().getMoney();
+    };
+
+    // The picture spans x 100 to 899 of a window 1000 wide, and rows 60 to 539 of one 600 high.
+    director.setSurfaceSize({1000, 480});
+    const float seaRow = Config::kDesignSize.height - kOpenWater.y;
+    for (const auto& [x, cost] : {std::pair{99.0F, 0}, {100.0F, 1}, {899.0F, 1}, {900.0F, 0}}) {
+        EXPECT_EQ(costOfClick({x, seaRow}), cost) << "column " << x;
+    }
+    director.setSurfaceSize({800, 600});
+    for (const auto& [y, cost] : {std::pair{59.0F, 0}, {60.0F, 1}}) {
+        EXPECT_EQ(costOfClick({kOpenWater.x, y}), cost) << "row " << y;
+    }
+    // The bottom row of the picture is the control bar's, and the row under it presses none of its buttons.
+    const float gunUp = centerOnScreen(*findButton("play_btn_up_normal")).x;
+    for (const auto& [y, level] : {std::pair{540.0F, 1}, {539.0F, 2}}) {
+        click({gunUp, y});
+        EXPECT_EQ(states().getCurGunLevel(), level) << "row " << y;
+    }
+}
+
 TEST_F(PlayTest, TheCannonButtonsWrapAroundAndFlashTheirLamps) {
     startInEmptySea([](GameStates& player) { player.setCurGunLevel(6); });
     waitForBars();
