@@ -152,7 +152,7 @@ public:
         tapButton("btn_play");
         stepSeconds(1);
         ASSERT_EQ(front(), FORE_LAYER_TURNTABLE);
-        drawPrize(2);
+        drawWheelPrize(2);
     }
     void spinAndLeave() {
         tapButton("btn_go");
@@ -222,17 +222,6 @@ private:
         std::fflush(nullptr);
         // Neither the game's nor the test's ending may run here: they belong to the parent.
         _exit(sound ? 0 : 1);
-    }
-
-    // Makes the wheel's next spin stop at that prize.
-    static void drawPrize(int index) {
-        const auto draws = [](int seed) {
-            Config::seedRandom(seed);
-            return static_cast<int>(Config::nextRandom() / 214748364.8);
-        };
-        int seed = 0;
-        while (draws(seed) != index) ++seed;
-        Config::seedRandom(seed);
     }
 };
 

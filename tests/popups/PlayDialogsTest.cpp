@@ -359,13 +359,7 @@ protected:
 
     // Answers the steps until the prize's picture leaves the wheel.
     int spinTo(int index, const Sprite& picture) {
-        const auto draws = [](int seed) {
-            Config::seedRandom(seed);
-            return static_cast<int>(Config::nextRandom() / 214748364.8);
-        };
-        int seed = 0;
-        while (draws(seed) != index) ++seed;
-        Config::seedRandom(seed);
+        drawWheelPrize(index);
 
         const Node* wheel = picture.parent();
         tapButton("btn_go");

@@ -47,6 +47,17 @@ public:
         play().fishesGroup().ChangeGroupMode(GROUP_MODE_CLEAR_UP);
     }
 
+    // Makes the prize wheel's next spin stop at the prize of that index.
+    static void drawWheelPrize(int index) {
+        const auto draws = [](int seed) {
+            Config::seedRandom(seed);
+            return static_cast<int>(Config::nextRandom() / 214748364.8);
+        };
+        int seed = 0;
+        while (draws(seed) != index) ++seed;
+        Config::seedRandom(seed);
+    }
+
     void stayAway(std::time_t seconds) {
         enterBackground();
         advanceClock(seconds);
