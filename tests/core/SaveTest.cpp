@@ -603,7 +603,8 @@ TEST_F(SaveTest, ADirectoryThatCannotBeListedIsLeftAsItIs) {
     EXPECT_EQ(moneyAtNextStart(dir), 5);
 }
 
-// One line for each flush, however many values it writes, and the next flush tries again.
+// One line for each flush, however many values it writes. The save before stays, and the next flush tries
+// again.
 TEST_F(SaveTest, AFailedFlushSaysWhyOnceAndTheNextTriesAgain) {
     std::signal(SIGXFSZ, SIG_IGN);
     rlimit limit{};
@@ -618,6 +619,14 @@ TEST_F(SaveTest, AFailedFlushSaysWhyOnceAndTheNextTriesAgain) {
         {"File too large", [&] { setrlimit(RLIMIT_FSIZE, &full); }, [&] { setrlimit(RLIMIT_FSIZE, &limit); }},
         {"No such file or directory", [&] { std::filesystem::rename(dir.path(), away); },
          [&] { std::filesystem::rename(away, dir.path()); }},
+        {"Input/output error",
+         [] {
+             disk::systemCalls().fsync = [](int) {
+                 errno = EIO;
+                 return -1;
+             };
+         },
+         [] { disk::systemCalls().fsync = ::fsync; }},
     };
 
     std::vector<std::optional<std::string>> heard;  // also of the last flush, by the destructor
@@ -631,9 +640,11 @@ TEST_F(SaveTest, AFailedFlushSaysWhyOnceAndTheNextTriesAgain) {
         player.setMoney(player.getMoney() + 1);
         for (int code = 0; code < kAchievementCount; ++code)
             player.setAchCurNum(code, player.getAchCurNum(code) + 1);
+        const int before = moneyAtNextStart(dir);
         trouble.fail();
         EXPECT_FALSE(player.FlushGameData());
         trouble.mend();
+        EXPECT_EQ(moneyAtNextStart(dir), before) << "a failed save leaves the one before";
         EXPECT_THAT(log.take(),
                     ElementsAre(testing::AllOf(
                         testing::StartsWith("fail save to zip file " + dir.file(generation(4)) + ": "),
@@ -644,7 +655,7 @@ TEST_F(SaveTest, AFailedFlushSaysWhyOnceAndTheNextTriesAgain) {
     }
     EXPECT_THAT(testing::internal::GetCapturedStdout(), testing::Not(HasSubstr("fail save")));
     EXPECT_THAT(heard, ElementsAre(std::nullopt, "File too large", std::nullopt, "No such file or directory",
-                                   std::nullopt));
+                                   std::nullopt, "Input/output error", std::nullopt));
 }
 
 // A flush syncs its file before the file takes the newest name, and the name after, once each.
