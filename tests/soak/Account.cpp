@@ -85,20 +85,53 @@ void Account::look() {
 }
 
 void Account::lookAtFish() {
+    const GameStates& states = WatchedGame::states();
+    DVNPlayScene* scene = WatchedGame::playScene();
+    std::vector<Ref<DVNFishObj>> fishes =
+        scene ? scene->fishesGroup().fishes() : std::vector<Ref<DVNFishObj>>{};
+    if (scene && lastSea_ && *lastSea_ != states.getGameScene()) {
+        bookShellsTakenByTheSea(fishes, states.getTotalFishNum() - lastFishCount_);
+    }
+
     std::set<const DVNFishObj*> caught;
-    if (DVNPlayScene* scene = WatchedGame::playScene()) {
-        for (const auto& fish : scene->fishesGroup().fishes()) {
-            const bool wasCaught = caught_.contains(fish.get());
-            if (isCaught(*fish)) {
-                caught.insert(fish.get());
-                if (!wasCaught) won_ += coinsFor(*fish);
-            } else if (wasCaught && fish->isReleased()) {
-                won_ -= coinsFor(*fish);
-            }
+    for (const auto& fish : fishes) {
+        const bool wasCaught = caught_.contains(fish.get());
+        if (isCaught(*fish)) {
+            caught.insert(fish.get());
+            if (!wasCaught) won_ += coinsFor(*fish);
+        } else if (wasCaught && fish->isReleased()) {
+            won_ -= coinsFor(*fish);
         }
     }
     // A fish that has left the sea keeps what it was booked for: it has been paid, or is owed.
     caught_ = std::move(caught);
+    lastFishes_ = std::move(fishes);
+    lastFishCount_ = states.getTotalFishNum();
+    lastSea_ = scene ? std::optional(states.getGameScene()) : std::nullopt;
+}
+
+// The sea takes its shells as it changes, and pays those that are caught: all that are left then, for the
+// change waits until only shells remain. A net may have caught one in the same step, which was never seen
+// caught; the count of fish caught tells how many there were.
+void Account::bookShellsTakenByTheSea(const std::vector<Ref<DVNFishObj>>& fishes, int paid) {
+    int bookedAndGone = 0;
+    int unbookedShells = 0;
+    for (const Ref<DVNFishObj>& fish : lastFishes_) {
+        if (std::ranges::find(fishes, fish) != fishes.end()) continue;
+        if (caught_.contains(fish.get())) {
+            ++bookedAndGone;
+        } else if (fish->getFishType() == FISH_SHELL) {
+            ++unbookedShells;
+        }
+    }
+    const int caughtUnseen = paid - bookedAndGone;
+    if (caughtUnseen < 0 || caughtUnseen > unbookedShells) {
+        throw Failure(
+            format("as the sea changed, %d fish were paid where %d were caught and at most %d more "
+                   "shells could have been",
+                   paid, bookedAndGone, unbookedShells));
+    }
+    won_ += static_cast<std::int64_t>(caughtUnseen) * kFishCoins.at(FISH_SHELL - 1);
 }
 
 // A notice is the player's from the moment it is queued, and is paid at the tier that its achievement has

@@ -13,6 +13,7 @@
 #include <optional>
 #include <set>
 #include <utility>
+#include <vector>
 
 #include "Classes/core/MissionManager.h"
 #include "Classes/playfield/DVNFishObj.h"
@@ -43,6 +44,7 @@ public:
 
 private:
     void lookAtFish();
+    void bookShellsTakenByTheSea(const std::vector<Ref<DVNFishObj>>& fishes, int paid);
     void lookAtNotices();
     void lookAtMission();
     void lookAtWheel();
@@ -59,6 +61,11 @@ private:
 
     // The fish that are caught now. Each was booked when it was first seen so.
     std::set<const DVNFishObj*> caught_;
+    // Those in the sea at the last look, kept until this one, so that no new fish can take the place of one
+    // that has gone; the fish caught in all then; and the sea in play.
+    std::vector<Ref<DVNFishObj>> lastFishes_;
+    int lastFishCount_ = 0;
+    std::optional<int> lastSea_;
     std::set<std::pair<const void*, int>> notices_;  // where each waits, and its achievement
     float missionsHandedIn_ = 0;
     MISSION_CODES lastMission_ = MISSION_NONE;
