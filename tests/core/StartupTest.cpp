@@ -186,7 +186,7 @@ TEST_F(StartupTest, AnExitWaitsForASaveThatIsUnderWay) {
         std::function<void()> call;
         int money;
     };
-    for (const auto& [save, call, money] : {
+    for (const auto& [save, saveCall, money] : {
              Case{"a pause", startup::enterBackground, 321},
              Case{"a purchase from inside buyChips",
                   [] {
@@ -209,7 +209,7 @@ TEST_F(StartupTest, AnExitWaitsForASaveThatIsUnderWay) {
             }
             return ::fsync(file);
         };
-        const auto savingThread = [&call] {
+        const auto savingThread = [&call = saveCall] {
             saving = std::this_thread::get_id();
             call();
         };

@@ -213,7 +213,7 @@ TEST_F(HomeTest, TheTimeSinceTheLastRunIsPaidOnceAtLaunch) {
 }
 
 TEST_F(HomeTest, ACloseTimeThatAWrongClockDatedYearsAheadCostsOnlyThatAbsence) {
-    startAtHome([this](GameStates& player) {
+    startAtHome([](GameStates& player) {
         player.setMoney(0);
         player.setCloseTime(localTime(2034, 3, 15));
     });

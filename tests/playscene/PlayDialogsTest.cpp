@@ -398,7 +398,7 @@ TEST_F(PlayDialogsTest, TheWheelIsOfferedOnceOnEveryNewDateAndIgnoresTheBackKey)
 
 TEST_F(PlayDialogsTest, ASpinDatedMoreThanADayAheadIsTodaysAndTheWheelComesBackTomorrow) {
     startAtHome();
-    for (const std::time_t ahead : {std::time_t{24 * 60 * kMinute + 1}, localTime(2034, 3, 15) - now()}) {
+    for (const std::time_t ahead : {24 * kMinute * 60 + 1, localTime(2034, 3, 15) - now()}) {
         SCOPED_TRACE(ahead);
         states().setLastBonusTime(now() + ahead);
         tapButton("btn_play");

@@ -144,7 +144,7 @@ TEST_F(PlayTest, ThePicturesEdgePixelsAreItsAndTheNextOnesTheBars) {
         director.surfaceTouch(TouchPhase::Ended, 0, pixel);
         step(12);
     };
-    const auto costOfClick = [this, &click](Point pixel) {
+    const auto costOfClick = [&click](Point pixel) {
         const int before = states().getMoney();
         click(pixel);
         return before - states().getMoney();

@@ -14,7 +14,9 @@ inline std::atomic<bool> refusingThreads = false;
 
 }  // namespace dorvane::test
 
-// Stands in for the system's own.
+// Stands in for the system's own, once in each program that includes this, and so defined here; the system
+// names its parameters otherwise.
+// NOLINTNEXTLINE(misc-definitions-in-headers,readability-inconsistent-declaration-parameter-name)
 extern "C" [[gnu::visibility("default")]] int pthread_create(pthread_t* thread,
                                                              const pthread_attr_t* attributes,
                                                              void* (*start)(void*), void* argument) noexcept {
