@@ -121,15 +121,7 @@ class KillTest : public ScreenTest, public testing::WithParamInterface<Event> {
 public:
     // ---- The daily mission, handed in from its dialog, whose button saves ----
 
-    void reachMission() {
-        startInEmptySea();
-        MissionManager::startMission(MISSION_CATCH_WHALE);
-        MissionManager::updateMission(MISSION_CATCH_WHALE, 1);
-        waitForBars();
-        // Opening the dialog saves the mission as reached.
-        tapButton("play_btn_dailymission_normal");
-        waitForDialog();
-    }
+    void reachMission() { openReachedMission(); }
     void handInMission() { tapButton("task_btn_getbouns"); }
 
     // ---- The offline bonus, paid by the first second of play after the absence; its dialog saves ----

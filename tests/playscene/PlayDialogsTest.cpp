@@ -264,12 +264,7 @@ TEST_F(PlayDialogsTest, AMermaidSoldOrAwaitingHerAnswerIsPaidWhereverThePlayerGo
 }
 
 TEST_F(PlayDialogsTest, AReachedMissionIsPaidWhenItIsHandedIn) {
-    startInEmptySea();
-    MissionManager::startMission(MISSION_CATCH_WHALE);
-    MissionManager::updateMission(MISSION_CATCH_WHALE, 1);
-    waitForBars();
-    tapButton("play_btn_dailymission_normal");
-    waitForDialog();
+    openReachedMission();
     tapButton("task_btn_getbouns");
     EXPECT_EQ(states().getMoney(), 600);
 }

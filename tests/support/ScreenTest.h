@@ -40,6 +40,16 @@ public:
         tapButton("btn_play");
     }
 
+    // In play, with today's mission reached and its dialog open; opening it has saved the mission so.
+    void openReachedMission() {
+        startInEmptySea();
+        MissionManager::startMission(MISSION_CATCH_WHALE);
+        MissionManager::updateMission(MISSION_CATCH_WHALE, 1);
+        waitForBars();
+        tapButton("play_btn_dailymission_normal");
+        waitForDialog();
+    }
+
     // The end of a clear-up, with the last formation of the present sea behind it.
     static void changeSeaWithTheNextSecond(int sea) {
         states().setPlayedSceneCount(3 * (sea + 3) - 1);
