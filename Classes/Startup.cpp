@@ -104,56 +104,51 @@ private:
 
 // The host as the game sees it, so that the turn knows when its holder is out in the host.
 class WatchedHost final : public HostActivity {
+    // Tells the turn while the call is out in the host.
+    template <class Call>
+    decltype(auto) inHost(Call call) {
+        const AwayInHost away(turn_);
+        return call();
+    }
+
 public:
     WatchedHost(HostActivity& host, Turnstile& turn) : host_(host), turn_(turn) {}
 
     std::optional<int> checkSupportIAB() override {
-        const AwayInHost away(turn_);
-        return host_.checkSupportIAB();
+        return inHost([&] { return host_.checkSupportIAB(); });
     }
     bool buyChips(float value) override {
-        const AwayInHost away(turn_);
-        return host_.buyChips(value);
+        return inHost([&] { return host_.buyChips(value); });
     }
     bool setADStates(int state) override {
-        const AwayInHost away(turn_);
-        return host_.setADStates(state);
+        return inHost([&] { return host_.setADStates(state); });
     }
     bool contactUs() override {
-        const AwayInHost away(turn_);
-        return host_.contactUs();
+        return inHost([&] { return host_.contactUs(); });
     }
     bool shake() override {
-        const AwayInHost away(turn_);
-        return host_.shake();
+        return inHost([&] { return host_.shake(); });
     }
     bool showInterAd() override {
-        const AwayInHost away(turn_);
-        return host_.showInterAd();
+        return inHost([&] { return host_.showInterAd(); });
     }
     std::optional<std::string> getInstalledAppList() override {
-        const AwayInHost away(turn_);
-        return host_.getInstalledAppList();
+        return inHost([&] { return host_.getInstalledAppList(); });
     }
     bool openURL(const std::string& url) override {
-        const AwayInHost away(turn_);
-        return host_.openURL(url);
+        return inHost([&] { return host_.openURL(url); });
     }
     std::optional<std::string> getVersion() override {
-        const AwayInHost away(turn_);
-        return host_.getVersion();
+        return inHost([&] { return host_.getVersion(); });
     }
     void gameSaved(const std::optional<std::string>& failure) override {
-        const AwayInHost away(turn_);
-        host_.gameSaved(failure);
+        return inHost([&] { return host_.gameSaved(failure); });
     }
     bool hasShowInterAd() override {
-        const AwayInHost away(turn_);
-        return host_.hasShowInterAd();
+        return inHost([&] { return host_.hasShowInterAd(); });
     }
     bool hasOpenURL() override {
-        const AwayInHost away(turn_);
-        return host_.hasOpenURL();
+        return inHost([&] { return host_.hasOpenURL(); });
     }
 
 private:
