@@ -17,10 +17,12 @@ std::size_t startOfName(const std::string& path) {
     return slash == std::string::npos ? 0 : slash + 1;
 }
 
-// Answers whether the path could be opened and `use` succeeded with its descriptor.
+// Answers whether the path could be opened and `use` succeeded with its descriptor. Whoever asks why it did
+// not learns it from errno.
 template <class Use>
-bool withOpened(const std::string& path, Use use) {
-    const int file = systemCalls().open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK, 0);
+bool withOpened(const std::string& path, Use use, int flags = O_RDONLY | O_NONBLOCK) {
+    constexpr mode_t kNewFileMode = 0644;
+    const int file = systemCalls().open(path.c_str(), flags | O_CLOEXEC, kNewFileMode);
     if (file < 0) return false;
     const bool succeeded = use(file);
     const int reason = errno;
@@ -137,13 +139,8 @@ bool Draft::commit() {
 
 bool replace(const std::string& path, std::string_view content, const std::string& draftPath) {
     Draft draft(path, draftPath.empty() ? hidden(path, ".part") : draftPath);
-    const int file = systemCalls().open(draft.path().c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (file < 0) return false;
-    const bool written = writeAll(file, content);
-    const int reason = errno;
-    close(file);
-    errno = reason;
-    return written && draft.commit();
+    const auto write = [content](int file) { return writeAll(file, content); };
+    return withOpened(draft.path(), write, O_WRONLY | O_CREAT | O_TRUNC) && draft.commit();
 }
 
 }  // namespace dorvane::disk
