@@ -20,13 +20,12 @@ std::size_t startOfName(const std::string& path) {
 // Answers whether the path could be opened and `use` succeeded with its descriptor. Whoever asks why it did
 // not learns it from errno.
 template <class Use>
-bool withOpened(const std::string& path, Use use, int flags = O_RDONLY | O_NONBLOCK) {
-    constexpr mode_t kNewFileMode = 0644;
-    const int file = systemCalls().open(path.c_str(), flags | O_CLOEXEC, kNewFileMode);
+bool withOpened(const std::string& path, int flags, Use use) {
+    const int file = systemCalls().open(path.c_str(), flags | O_CLOEXEC, 0);
     if (file < 0) return false;
     const bool succeeded = use(file);
     const int reason = errno;
-    close(file);
+    systemCalls().close(file);
     errno = reason;
     return succeeded;
 }
@@ -40,6 +39,18 @@ bool writeAll(int file, std::string_view content) {
     return true;
 }
 
+// Errors that mean that the file system keeps the names of a directory without being asked, or cannot be
+// asked: nothing more can be done for them.
+bool cannotSyncDirectories(int error) {
+    return error == EINVAL || error == ENOTSUP || error == ENOSYS;
+}
+
+// Deletes whatever has the name, without following it: a file, a link, a pipe or an empty directory.
+bool clear(const std::string& path) {
+    if (systemCalls().unlink(path.c_str()) == 0 || errno == ENOENT) return true;
+    return errno == EISDIR && rmdir(path.c_str()) == 0;
+}
+
 }  // namespace
 
 SystemCalls& systemCalls() {
@@ -48,6 +59,7 @@ SystemCalls& systemCalls() {
         ::read,
         ::write,
         ::fsync,
+        ::close,
         ::rename,
         ::unlink,
     };
@@ -72,7 +84,7 @@ bool exists(const std::string& path) {
 }
 
 bool isReadable(const std::string& path) {
-    return withOpened(path, [](int file) {
+    return withOpened(path, O_RDONLY | O_NONBLOCK, [](int file) {
         char first = 0;
         return systemCalls().read(file, &first, 1) >= 0;
     });
@@ -94,7 +106,7 @@ Contents readAll(const std::string& path, std::size_t limit) {
             break;
         }
     }
-    close(file);
+    systemCalls().close(file);
     return contents;
 }
 
@@ -110,37 +122,53 @@ bool remove(const std::string& path) {
     return systemCalls().unlink(path.c_str()) == 0;
 }
 
-bool sync(const std::string& path) {
-    return withOpened(path, [](int file) { return systemCalls().fsync(file) == 0; });
-}
-
-void syncDirectory(const std::string& directory) {
-    // Not every file system can, and those have no need to.
-    sync(directory);
+bool syncDirectory(const std::string& directory) {
+    const bool synced = withOpened(directory, O_RDONLY | O_DIRECTORY,
+                                   [](int file) { return systemCalls().fsync(file) == 0; });
+    return synced || cannotSyncDirectories(errno);
 }
 
 Draft::Draft(std::string path, std::string draftPath)
-    : finalPath_(std::move(path)), draftPath_(std::move(draftPath)) {}
+    : finalPath_(std::move(path)), draftPath_(std::move(draftPath)) {
+    // Only a file that this open creates can be the draft: with O_EXCL it follows no link and opens no pipe.
+    constexpr mode_t kNewFileMode = 0644;
+    constexpr int kNew = O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC;
+    if (clear(draftPath_)) file_ = systemCalls().open(draftPath_.c_str(), kNew, kNewFileMode);
+    if (file_ < 0) fail(draftPath_);
+}
 
 Draft::~Draft() {
-    // Whoever asks why the commit failed learns it from errno.
-    const int reason = errno;
-    if (!committed_) remove(draftPath_);
-    errno = reason;
+    closeFile();
+    if (!committed_) clear(draftPath_);
+}
+
+bool Draft::write(std::string_view bytes) {
+    return !failed_ && (writeAll(file_, bytes) || fail(draftPath_));
 }
 
 // The draft is on the disk before it takes the name, so that no loss of power can leave the name to a file
 // whose content never got there.
 bool Draft::commit() {
-    committed_ = sync(draftPath_) && rename(draftPath_, finalPath_);
-    if (committed_) syncDirectory(beside(finalPath_, "."));
-    return committed_;
+    if (failed_) return false;
+    if (systemCalls().fsync(file_) != 0 || !closeFile()) return fail(draftPath_);
+    if (!rename(draftPath_, finalPath_)) return fail(finalPath_);
+    committed_ = true;
+    return syncDirectory(beside(finalPath_, ".")) || fail(finalPath_, /*named=*/true);
+}
+
+bool Draft::closeFile() {
+    return file_ < 0 || systemCalls().close(std::exchange(file_, -1)) == 0;
+}
+
+bool Draft::fail(const std::string& path, bool named) {
+    if (!failed_) failure_ = {path, lastFailure(), named};
+    failed_ = true;
+    return false;
 }
 
 bool replace(const std::string& path, std::string_view content, const std::string& draftPath) {
     Draft draft(path, draftPath.empty() ? hidden(path, ".part") : draftPath);
-    const auto write = [content](int file) { return writeAll(file, content); };
-    return withOpened(draft.path(), write, O_WRONLY | O_CREAT | O_TRUNC) && draft.commit();
+    return draft.write(content) && draft.commit();
 }
 
 }  // namespace dorvane::disk

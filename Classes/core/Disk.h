@@ -17,6 +17,7 @@ struct SystemCalls {
     ssize_t (*read)(int file, void* into, std::size_t size);
     ssize_t (*write)(int file, const void* from, std::size_t size);
     int (*fsync)(int file);
+    int (*close)(int file);
     int (*rename)(const char* from, const char* to);
     int (*unlink)(const char* path);
 };
@@ -48,17 +49,29 @@ Contents readAll(const std::string& path, std::size_t limit);
 // The system's reason for the failure that has just happened.
 std::string lastFailure();
 
+// Why a file could not be replaced.
+struct Failure {
+    std::string path;    // the draft, the file or the directory that failed
+    std::string reason;  // the system's words, such as "No space left on device"
+    // The new file has its name, but the directory could not be synced: a loss of power may still take it.
+    bool named = false;
+};
+
 bool rename(const std::string& from, const std::string& to);
 // Answers whether the file was there and is gone. Never a directory.
 bool remove(const std::string& path);
-// Waits until the file's content would survive a loss of power. Answers whether it would.
-bool sync(const std::string& path);
-// The same for the names in a directory, which a rename or a new file changes.
-void syncDirectory(const std::string& directory);
+// Waits until the names in a directory, which a rename or a new file changes, would survive a loss of power.
+// Answers whether they would, or whether the file system keeps them without being asked; when not,
+// lastFailure() says why.
+bool syncDirectory(const std::string& directory);
 
 // A file that is written under a hidden name and takes its real one only when it is complete and on the disk.
 // Whoever reads the real name, after a crash, a loss of power or on a full disk, finds the old file or the
 // new one, never a part.
+//
+// The draft is a file of its own, made new: whatever stood at its name (a killed run's draft, a link that a
+// copied save brought, a pipe, an empty directory) is cleared first, and one descriptor writes, syncs and
+// closes it, so that no error of any of these goes unheard.
 class Draft {
 public:
     // `draftPath` is a hidden name in the same directory.
@@ -69,16 +82,26 @@ public:
     Draft(const Draft&) = delete;
     Draft& operator=(const Draft&) = delete;
 
-    // Where to write.
     const std::string& path() const { return draftPath_; }
-    // Syncs the draft, gives it the real name and syncs that name. Answers whether the real name holds it;
-    // when not, lastFailure() says why.
+    // Whether anything has failed, from the draft's creation on.
+    bool failed() const { return failed_; }
+    // Adds to the draft. Answers false once anything has failed.
+    bool write(std::string_view bytes);
+    // Syncs and closes the draft, gives it the real name and syncs the directory. Answers whether the real
+    // name holds it, safe from a loss of power; when not, failure() says why.
     bool commit();
+    const Failure& failure() const { return failure_; }
 
 private:
+    bool fail(const std::string& path, bool named = false);
+    bool closeFile();
+
     std::string finalPath_;
     std::string draftPath_;
+    int file_ = -1;
     bool committed_ = false;
+    bool failed_ = false;
+    Failure failure_;
 };
 
 // Through a Draft, hidden(path, ".part") unless another is named.

@@ -190,7 +190,11 @@ bool GameDataMananger::saveDataFile() {
         unsaved_ = document_.failure();
     }
     if (unsaved_) {
-        log(LogLevel::Warning, "fail save to zip file " + unsaved_->path + ": " + unsaved_->reason);
+        const char* unsafe = unsaved_->named
+                                 ? ", syncing its directory: it has its name, but a loss of power "
+                                   "may still take it"
+                                 : "";
+        log(LogLevel::Warning, "fail save to zip file " + unsaved_->path + ": " + unsaved_->reason + unsafe);
         return false;
     }
     // Until the newest file is safe, no older one is given up.

@@ -130,8 +130,7 @@ bool GameDataOperate::writeArchive() {
                   archive.closeZipFile();
     }
     if (!written)
-        failure_ = {path_,
-                    archive.failure().empty() ? "the document could not be written" : archive.failure()};
+        failure_ = archive.failure().value_or(SaveFailure{path_, "the document could not be written"});
     return written;
 }
 

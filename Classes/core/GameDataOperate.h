@@ -8,16 +8,15 @@
 #include <optional>
 #include <string>
 
+#include "Classes/core/Disk.h"
+
 struct _xmlDoc;   // NOLINT(bugprone-reserved-identifier): libxml2's name
 struct _xmlNode;  // NOLINT(bugprone-reserved-identifier): libxml2's name
 
 namespace dorvane {
 
 // What went wrong, and with which file.
-struct SaveFailure {
-    std::string path;
-    std::string reason;  // the system's words, such as "No space left on device"
-};
+using SaveFailure = disk::Failure;
 
 class GameDataOperate {
 public:

@@ -5,7 +5,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <mutex>
 #include <optional>
 #include <set>
@@ -38,8 +37,7 @@ std::size_t callbackdownload(char* data, std::size_t size, std::size_t count, vo
         std::puts("!!! No stream");
         return 0;
     }
-    const bool written =
-        static_cast<std::ofstream*>(file)->write(data, static_cast<std::streamsize>(size * count)).good();
+    const bool written = static_cast<disk::Draft*>(file)->write({data, size * count});
     return written ? size * count : 0;
 }
 
@@ -224,18 +222,16 @@ bool NetworkLoader::getResultDownload() {
 bool NetworkLoader::downloadFileSynchronous(const std::string& url, const std::string& path,
                                             const StopFlag& stop) {
     disk::Draft draft(path);
-    std::ofstream file(draft.path(), std::ios::binary);
-    if (!file) {
+    if (draft.failed()) {
         std::puts("!!! Failed to create file on the disk");
         return false;
     }
-    const std::optional<long> status = get(url, {callbackdownload, &file, kFileLimit}, stop);
-    file.close();
+    const std::optional<long> status = get(url, {callbackdownload, &draft, kFileLimit}, stop);
     if (status && status != kHttpOk && status != kHttpCreated) {
         std::printf("!!! Response code: %ld\n", *status);
         return false;
     }
-    const bool arrived = status && file && draft.commit();
+    const bool arrived = status && draft.commit();
     if (!arrived && !stop.isRaised()) std::printf("!!! Failed to download: %s\n", url.c_str());
     return arrived;
 }

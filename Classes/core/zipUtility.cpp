@@ -165,7 +165,7 @@ zipUtility::~zipUtility() {
 
 bool zipUtility::createZipFile(const std::string& path, std::string password) {
     discardWriter();
-    failure_.clear();
+    failure_.reset();
     password_ = std::move(password);
     path_ = path;
     archive_ = {};
@@ -183,7 +183,7 @@ bool zipUtility::addFileToZipWithMemory(std::string_view data, const std::string
 }
 
 void zipUtility::fail(std::string reason) {
-    if (failure_.empty()) failure_ = std::move(reason);
+    if (!failure_) failure_ = disk::Failure{path_, std::move(reason)};
 }
 
 bool zipUtility::writeEntry(std::string_view data, const std::string& entryName) {
@@ -230,9 +230,10 @@ bool zipUtility::closeZipFile() {
     if (writer_ == nullptr) return false;
     if (zipClose(std::exchange(writer_, nullptr), nullptr) != ZIP_OK)
         fail("the archive could not be finished");
-    if (!failure_.empty()) return false;
-    if (disk::replace(path_, std::exchange(archive_, {}).bytes, disk::beside(path_, kDraftName))) return true;
-    fail(disk::lastFailure());
+    if (failure_) return false;
+    disk::Draft draft(path_, disk::beside(path_, kDraftName));
+    if (draft.write(std::exchange(archive_, {}).bytes) && draft.commit()) return true;
+    failure_ = draft.failure();
     return false;
 }
 

@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+#include "Classes/core/Disk.h"
+
 namespace dorvane {
 
 class zipUtility {
@@ -31,7 +33,7 @@ public:
     // Replaces the file at the path, unless anything has failed.
     bool closeZipFile();
     // Why the archive being written did not take its name: the system's reason, or the library's.
-    const std::string& failure() const { return failure_; }
+    const std::optional<disk::Failure>& failure() const { return failure_; }
 
     bool unzipOpenFile(const std::string& path, std::string password);
     // An archive that has been read into memory whole.
@@ -70,7 +72,7 @@ private:
     std::string path_;  // of the archive being written
     Source archive_;
     std::string password_;
-    std::string failure_;
+    std::optional<disk::Failure> failure_;
     Source source_;
 };
 

@@ -5,6 +5,7 @@
 #include <sys/fsuid.h>
 #include <sys/inotify.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -12,6 +13,7 @@
 #include <cerrno>
 #include <climits>
 #include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -645,10 +647,9 @@ TEST_F(SaveTest, AFailedFlushSaysWhyOnceAndTheNextTriesAgain) {
         EXPECT_FALSE(player.FlushGameData());
         trouble.mend();
         EXPECT_EQ(moneyAtNextStart(dir), before) << "a failed save leaves the one before";
-        EXPECT_THAT(log.take(),
-                    ElementsAre(testing::AllOf(
-                        testing::StartsWith("fail save to zip file " + dir.file(generation(4)) + ": "),
-                        testing::EndsWith(trouble.reason))));
+        EXPECT_THAT(log.take(), ElementsAre(testing::AllOf(testing::StartsWith("fail save to zip file " +
+                                                                               dir.file(".saving") + ": "),
+                                                           testing::EndsWith(trouble.reason))));
         EXPECT_TRUE(player.FlushGameData());
         EXPECT_THAT(log.take(), IsEmpty());
         EXPECT_EQ(moneyAtNextStart(dir), player.getMoney());
@@ -668,6 +669,99 @@ TEST_F(SaveTest, AFlushSyncsItsFileAndThenTheDirectory) {
         player.FlushGameData();
         EXPECT_THAT(syncs.take(), ElementsAre(dir.file(".saving"), dir.path()));
     }
+}
+
+// A directory whose names cannot be made safe fails the save like any other trouble, though the new file has
+// its name; only a file system that cannot sync a directory at all is no failure.
+TEST_F(SaveTest, ADirectoryThatCannotBeSyncedFailsTheSaveAndGivesUpNothing) {
+    static int failure = 0;
+    const auto failDirectorySyncs = [](int error) {
+        failure = error;
+        disk::systemCalls().fsync = [](int file) {
+            struct stat status {};
+            if (fstat(file, &status) != 0 || !S_ISDIR(status.st_mode)) return ::fsync(file);
+            errno = failure;
+            return -1;
+        };
+    };
+    for (const auto& [error, fails] : {std::pair{EIO, true}, {ENOSPC, true}, {EINVAL, false}}) {
+        SCOPED_TRACE(std::strerror(error));
+        const TempDirectory files;
+        for (const int money : {4, 5})
+            GameDataMananger(files.path(), kPassword, "1.0").setIntegerForKey(kMoney, money);
+        // The first safe save of this run gives up generation 4, the one before the file that it opened.
+        GameDataMananger store(files.path(), kPassword, "1.0");
+        LoggedLines log;
+        store.setIntegerForKey(kMoney, 6);
+        failDirectorySyncs(error);
+        EXPECT_EQ(store.saveDataFile(), !fails);
+        disk::systemCalls().fsync = ::fsync;
+        if (fails) {
+            EXPECT_THAT(log.take(),
+                        ElementsAre(testing::AllOf(
+                            testing::StartsWith("fail save to zip file " + files.file(generation(6)) + ": " +
+                                                std::strerror(error)),
+                            HasSubstr("loss of power may still take it"))));
+            EXPECT_TRUE(store.unsaved()->named);
+            EXPECT_EQ(files.names(), generations({6, 5, 4}));
+            EXPECT_TRUE(store.saveDataFile());
+        }
+        EXPECT_THAT(log.take(), IsEmpty());
+        EXPECT_EQ(files.names(), generations({6, 5}));
+        EXPECT_EQ(moneyAtNextStart(files), 6);
+    }
+}
+
+// Whatever stands at the draft's name is cleared and the draft is made new, so that no save writes through a
+// link, waits on a pipe or fails for good. What cannot be cleared, and an error that only closing the draft
+// reports, fail the save and name the draft.
+TEST_F(SaveTest, TheDraftIsAFileOfItsOwn) {
+    const TempDirectory outside;
+    const std::string elsewhere = outside.write("elsewhere", "not a save");
+    const std::string draft = dir.file(".saving");
+    GameDataMananger store = open();
+    LoggedLines log;
+    int money = 0;
+    const auto save = [&] {
+        store.setIntegerForKey(kMoney, ++money);
+        return store.saveDataFile();
+    };
+    const std::function<void()> plants[] = {
+        [&] { std::filesystem::create_symlink(elsewhere, draft); },
+        [&] { ASSERT_EQ(mkfifo(draft.c_str(), S_IRUSR | S_IWUSR), 0); },
+        [&] { std::filesystem::create_directory(draft); },
+        [&] { dir.write(".saving", "what a killed run left"); },
+    };
+    constexpr unsigned kLongerThanAnySave = 10;
+    alarm(kLongerThanAnySave);
+    for (const auto& plant : plants) {
+        plant();
+        EXPECT_TRUE(save());
+        EXPECT_EQ(dir.names(), generations({4}));
+        EXPECT_EQ(std::filesystem::symlink_status(dir.file(generation(4))).type(),
+                  std::filesystem::file_type::regular);
+        EXPECT_EQ(moneyAtNextStart(dir), money);
+    }
+    alarm(0);
+    EXPECT_EQ(outside.read("elsewhere"), "not a save");
+    EXPECT_THAT(log.take(), IsEmpty());
+
+    std::filesystem::create_directories(draft + "/a player's files");
+    EXPECT_FALSE(save());
+    EXPECT_THAT(log.take(), ElementsAre(testing::StartsWith("fail save to zip file " + draft + ": ")));
+    EXPECT_TRUE(std::filesystem::exists(draft + "/a player's files"));
+    std::filesystem::remove_all(draft);
+
+    disk::systemCalls().close = [](int file) {
+        ::close(file);
+        errno = EIO;
+        return -1;
+    };
+    EXPECT_FALSE(save());
+    disk::systemCalls().close = ::close;
+    EXPECT_THAT(log.take(), ElementsAre("fail save to zip file " + draft + ": Input/output error"));
+    EXPECT_EQ(moneyAtNextStart(dir), money - 2);
+    EXPECT_EQ(dir.names(), generations({4}));
 }
 
 // A loss of power at every step of a run's first flush, which also gives up older generations, and of later

@@ -76,7 +76,7 @@ TEST_F(DesktopTest, ALastSaveThatFailedIsSaidOnStandardErrorAndInTheExitStatus) 
     game->signal(SIGTERM);
     EXPECT_EQ(game->wait(), 1);
     EXPECT_THAT(game->output(), HasSubstr("fail save to zip file " + screen.dataDirectory().string() +
-                                          "/GameData_1_0_0_4.xml: "
+                                          "/.saving: "
                                           "No such file or directory\n"));
     EXPECT_THAT(game->output(), HasSubstr("dorvane: the last save failed (No such file or directory), so the "
                                           "next start finds the game of the save before it\n"));

@@ -86,6 +86,7 @@ public:
             return count(), ::write(file, from, size);
         };
         calls.fsync = [](int file) { return count(), ::fsync(file); };
+        calls.close = [](int file) { return count(), ::close(file); };
         calls.rename = [](const char* from, const char* to) { return count(), ::rename(from, to); };
         calls.unlink = [](const char* path) { return count(), ::unlink(path); };
     }
