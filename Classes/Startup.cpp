@@ -141,7 +141,7 @@ public:
     std::optional<std::string> getVersion() override {
         return inHost([&] { return host_.getVersion(); });
     }
-    void gameSaved(const std::optional<std::string>& failure) override {
+    void gameSaved(const std::optional<disk::Failure>& failure) override {
         return inHost([&] { return host_.gameSaved(failure); });
     }
     bool hasShowInterAd() override {

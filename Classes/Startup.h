@@ -32,7 +32,7 @@ bool runFrame(double now);
 void enterBackground();
 void enterForeground();
 
-// Saves and takes the game down.
+// Takes the game down, as it would go to the background, and saves once, after every scene has left.
 void shutDown();
 
 // Once the game has launched, the coins are saved before this returns, in the background and after the end

@@ -15,13 +15,13 @@ public:
     bool openURL(const std::string& url) override;
     std::optional<std::string> getVersion() override;
     bool hasOpenURL() override { return true; }
-    void gameSaved(const std::optional<std::string>& failure) override;
+    void gameSaved(const std::optional<disk::Failure>& failure) override;
 
-    // Why the last save did not reach the disk; nothing when it did, or there was none.
-    const std::optional<std::string>& lastSaveFailure() const { return lastSaveFailure_; }
+    // When the last save failed, what the next start will find: the last word of a game.
+    std::optional<std::string> lastSaveWarning() const;
 
 private:
-    std::optional<std::string> lastSaveFailure_;
+    std::optional<disk::Failure> lastSaveFailure_;
 };
 
 }  // namespace dorvane::desktop

@@ -36,7 +36,6 @@ void GameLoop::run() {
         }
         if (running_ && !minimised_) sleepUntilNextFrame();
     }
-    startup::enterBackground();
 }
 
 void GameLoop::frame() {

@@ -1,5 +1,6 @@
-// Runs the game in a window until it ends, the window is closed or a signal asks it to stop. Each of these
-// saves. The mouse and fingers are the touch, Esc is the back key, and minimised is the background.
+// Runs the game in a window until it ends, the window is closed or a signal asks it to stop;
+// startup::shutDown() then saves once. The mouse and fingers are the touch, Esc is the back key, and
+// minimised is the background.
 #pragma once
 
 #include <chrono>

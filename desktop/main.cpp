@@ -49,12 +49,8 @@ bool play(const Options& options) {
     setAudioDevice(nullptr);
     Director::get().setRenderer(nullptr);
     setMessageBoxHandler(nullptr);
-    if (const auto& failure = host.lastSaveFailure()) {
-        // A save that fails leaves the file as the last one that did not.
-        std::fprintf(
-            stderr,
-            "dorvane: the last save failed (%s), so the next start finds the game of the save before it\n",
-            failure->c_str());
+    if (const std::optional<std::string> failure = host.lastSaveWarning()) {
+        std::fprintf(stderr, "dorvane: %s\n", failure->c_str());
         return false;
     }
     return true;

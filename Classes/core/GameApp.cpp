@@ -52,7 +52,7 @@ bool GameApp::launch() {
     departedAt_ = states_->getCloseTime();
     noteReturn();
     states_->setFlushListener(
-        [&host = host_](const std::optional<std::string>& failure) { host.gameSaved(failure); });
+        [&host = host_](const std::optional<SaveFailure>& failure) { host.gameSaved(failure); });
     AchievementManager::defaultAchievementManager();
     clearRunFlags();
     if (getIsMusicOn()) playBackgroundSound();

@@ -63,8 +63,10 @@ GameDataMananger::GameDataMananger(std::string directory, std::string password, 
     newest_ = firstFree(openedSlot_ == 0 ? nextGeneration(slots_[0]) : slots_[0]);
 }
 
+// The game has flushed its state by now, and may have said what its last save found: a save that failed is
+// not tried again behind its back.
 GameDataMananger::~GameDataMananger() {
-    saveDataFile();
+    if (!unsaved_) saveDataFile();
 }
 
 std::optional<std::string> GameDataMananger::createDataFile(_datafile& slots, const std::string& directory) {

@@ -30,7 +30,7 @@ public:
     static GameDataMananger& sharedGameDataMananger();
 
     GameDataMananger(std::string directory, std::string password, std::string appVersion);
-    // Saves.
+    // Saves, unless the last save failed: that one is not tried again at exit.
     ~GameDataMananger();
 
     int getIntegerForKey(const std::string& key, int fallback) const;

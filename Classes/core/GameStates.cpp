@@ -163,7 +163,7 @@ bool GameStates::FlushGameData() {
     setRichest(richest);
     const bool saved = store_.saveDataFile();
     if (flushListener_) {
-        flushListener_(saved ? std::nullopt : std::optional(store_.unsaved()->reason));
+        flushListener_(saved ? std::nullopt : store_.unsaved());
     }
     return saved;
 }

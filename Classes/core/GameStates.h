@@ -10,6 +10,7 @@
 
 #include "Classes/core/AchievementManager.h"
 #include "Classes/core/DateTime.h"
+#include "Classes/core/Disk.h"
 #include "Classes/core/MissionManager.h"
 #include "Classes/core/Property.h"
 
@@ -42,8 +43,8 @@ public:
     // paid, for the game may never come back to pay them; the purse in memory waits for the payments
     // themselves.
     bool FlushGameData();
-    // Hears the end of every flush: nothing when it reached the disk, else the system's reason.
-    void setFlushListener(std::function<void(const std::optional<std::string>& failure)> listener) {
+    // Hears the end of every flush: nothing when it reached the disk, else what failed.
+    void setFlushListener(std::function<void(const std::optional<disk::Failure>& failure)> listener) {
         flushListener_ = std::move(listener);
     }
 
@@ -127,7 +128,7 @@ private:
     int money_ = 0;
     std::array<float, kAchievementCount> achCurNum_{};
     std::deque<AchievementInfo> achNotifyList_;
-    std::function<void(const std::optional<std::string>&)> flushListener_;
+    std::function<void(const std::optional<disk::Failure>&)> flushListener_;
     const Debtor* debtor_ = nullptr;
 };
 

@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+#include "Classes/core/Disk.h"
+
 namespace dorvane {
 
 class HostActivity {
@@ -24,9 +26,9 @@ public:
     virtual bool openURL(const std::string& /*url*/) { return false; }
     virtual std::optional<std::string> getVersion() { return std::nullopt; }
 
-    // After each save of the player's state: nothing when it reached the disk, else the system's reason. Play
-    // goes on either way, and the next save tries again.
-    virtual void gameSaved(const std::optional<std::string>& /*failure*/) {}
+    // After each save of the player's state: nothing when it reached the disk, else what failed. Play goes on
+    // either way, and the next save tries again.
+    virtual void gameSaved(const std::optional<disk::Failure>& /*failure*/) {}
 
     // For the log, which says so before the call: either call may leave the game and never come back.
     virtual bool hasShowInterAd() { return false; }

@@ -63,12 +63,12 @@ void DVNPlayScene::onEnter() {
 }
 
 // The scene leaves the stage only for good: what the sea still owes is paid now, whether the player goes
-// home or the game ends.
+// home or the game ends. The end of the game saves once, after every scene has gone.
 void DVNPlayScene::onExit() {
     stopClocks();
     fishesGroup_->settleUp();
     states_.setDebtor(nullptr);
-    states_.FlushGameData();
+    if (!Director::get().hasEnded()) states_.FlushGameData();
     app_.setAutoLockScreenEnable(true);
 }
 

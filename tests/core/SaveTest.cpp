@@ -634,7 +634,9 @@ TEST_F(SaveTest, AFailedFlushSaysWhyOnceAndTheNextTriesAgain) {
     std::vector<std::optional<std::string>> heard;  // also of the last flush, by the destructor
     GameDataMananger store(dir.path() + "/", kPassword, "1.0");
     GameStates player(store, 0);
-    player.setFlushListener([&](const std::optional<std::string>& failure) { heard.push_back(failure); });
+    player.setFlushListener([&](const std::optional<disk::Failure>& failure) {
+        heard.push_back(failure ? std::optional(failure->reason) : std::nullopt);
+    });
     ASSERT_TRUE(player.FlushGameData());
     LoggedLines log;
     testing::internal::CaptureStdout();

@@ -68,18 +68,24 @@ TEST_F(DesktopTest, AHiddenWindowSavesKeepsItsDirectoryAndStillHearsAnInterrupt)
     EXPECT_EQ(game->wait(), 0);
 }
 
+// A stop in play tries one save, and its last word says what that one found.
 TEST_F(DesktopTest, ALastSaveThatFailedIsSaidOnStandardErrorAndInTheExitStatus) {
+    screen.writeSave();
     const auto game = screen.startGame();
-    ASSERT_TRUE(screen.waitForHomeScreen()) << game->output();
+    ASSERT_TRUE(screen.enterPlay()) << game->output();
     std::filesystem::remove_all(screen.dataDirectory());
 
     game->signal(SIGTERM);
     EXPECT_EQ(game->wait(), 1);
-    EXPECT_THAT(game->output(), HasSubstr("fail save to zip file " + screen.dataDirectory().string() +
-                                          "/.saving: "
-                                          "No such file or directory\n"));
-    EXPECT_THAT(game->output(), HasSubstr("dorvane: the last save failed (No such file or directory), so the "
-                                          "next start finds the game of the save before it\n"));
+    const std::string output = game->output();
+    const std::string failure =
+        "fail save to zip file " + screen.dataDirectory().string() + "/.saving: No such file or directory\n";
+    const std::string summary =
+        "dorvane: the last save failed (No such file or directory), so the next start finds the game of the "
+        "save "
+        "before it\n";
+    EXPECT_THAT(output, HasSubstr(failure + summary));
+    EXPECT_EQ(output.find("fail save"), output.rfind("fail save")) << output;
 }
 
 TEST_F(DesktopTest, NobodyReadingStandardOutputEndsNoGame) {
@@ -159,11 +165,16 @@ TEST_F(DesktopTest, WhatTheDesktopCannotDoIsSaidInOneNoticeThatGoesAway) {
         EXPECT_FALSE(host.openURL(link));
         EXPECT_THAT(notice(), HasSubstr("no page"));
     }
-    host.gameSaved("No space left on device");
+    host.gameSaved(disk::Failure{"/saves/.saving", "No space left on device"});
     EXPECT_EQ(notice(), "Not saved: No space left on device");
-    EXPECT_EQ(host.lastSaveFailure(), "No space left on device");
+    EXPECT_THAT(host.lastSaveWarning(), testing::Optional(HasSubstr("finds the game of the save before it")));
+    host.gameSaved(disk::Failure{"/saves/GameData_1_0_0_4.xml", "Input/output error", /*named=*/true});
+    EXPECT_EQ(notice(), "Not safely saved: Input/output error");
+    EXPECT_EQ(host.lastSaveWarning(),
+              "the last save could not be made safe (Input/output error): the next start "
+              "finds it, unless a loss of power takes it first");
     host.gameSaved(std::nullopt);
-    EXPECT_FALSE(host.lastSaveFailure());
+    EXPECT_FALSE(host.lastSaveWarning());
     for (int i = 0; i < 3 * kStepsPerSecond; ++i) director.step();
     EXPECT_TRUE(director.overlay().children().empty());
 }
