@@ -323,6 +323,18 @@ TEST_F(PlayDialogsTest, OnlyTheTimeAwayCountsAndNotTheHoursInTheGameAroundIt) {
     EXPECT_EQ(states().getMoney(), 1);
 }
 
+// A clock put back while the game was away makes that absence last no time, and takes none from the next.
+TEST_F(PlayDialogsTest, AClockPutBackWhileAwayTakesNothingFromTheNextAbsence) {
+    startInEmptySea([](GameStates& player) { player.setMoney(0); });
+    back();
+    waitForDialog();
+    stayAway(-60 * kMinute);
+    stayAway(30 * kMinute);
+    back();
+    ASSERT_TRUE(stepUntil([] { return find<DVNBonusScene>() != nullptr; }, 2 * kStepsPerSecond));
+    EXPECT_EQ(states().getMoney(), 10);
+}
+
 TEST_F(PlayDialogsTest, TheBonusNeverTakesTheBackKeyFromAnotherDialog) {
     startInEmptySea([](GameStates& player) { player.setMoney(100); });
     back();
