@@ -61,7 +61,7 @@ bool rename(const std::string& from, const std::string& to);
 // Answers whether the file was there and is gone. Never a directory.
 bool remove(const std::string& path);
 // Waits until the names in a directory, which a rename or a new file changes, would survive a loss of power.
-// Answers whether they would, or whether the file system keeps them without being asked; when not,
+// Answers whether they would, or whether this file system cannot sync a directory at all; when not,
 // lastFailure() says why.
 bool syncDirectory(const std::string& directory);
 
@@ -74,7 +74,8 @@ bool syncDirectory(const std::string& directory);
 // closes it, so that no error of any of these goes unheard.
 class Draft {
 public:
-    // `draftPath` is a hidden name in the same directory.
+    // `draftPath` is a hidden name in the same directory: the saves all share ".saving", and a download takes
+    // ".<name>.part".
     Draft(std::string path, std::string draftPath);
     explicit Draft(const std::string& path) : Draft(path, hidden(path, ".part")) {}
     // Deletes what was not committed.

@@ -59,7 +59,8 @@ GameDataMananger& GameDataMananger::sharedGameDataMananger() {
 GameDataMananger::GameDataMananger(std::string directory, std::string password, std::string appVersion)
     : directory_(std::move(directory)), password_(std::move(password)), appVersion_(std::move(appVersion)) {
     openDataFile();
-    // When slot 0 did not load, its name is free to be taken again.
+    // One above the newest file, or that file's own name when it did not load and is gone. A new game counts
+    // as opened from the newest of the names that a start makes up, 3, and so begins at 4.
     newest_ = firstFree(openedSlot_ == 0 ? nextGeneration(slots_[0]) : slots_[0]);
 }
 
@@ -204,8 +205,8 @@ bool GameDataMananger::saveDataFile() {
     return true;
 }
 
-// The file that was opened stays to fall back on. When it was the newest, the one before it gives way, which
-// leaves the two oldest of the four as the first run made them.
+// The file that was opened stays to fall back on. When it was the newest, the one before it gives way; the
+// two oldest of the four stay as they are.
 void GameDataMananger::giveUpOlderGenerations() {
     setAsideUnreadable();
     const std::string& opened = slots_[openedSlot_];

@@ -3,12 +3,13 @@
 // own, one above the file that it opened, and keeps that file, the end of the run before, to fall back on.
 //
 // A save writes the whole document once, as a draft that is synced before it takes the newest name, and then
-// syncs the directory. So a kill or a loss of power at any moment leaves the newest file as it was before the
-// save or as it is after it; and until the first save of a run is safe, nothing else in the directory
-// changes. Then the generation before the one that was opened gives way, and of the four that a start chooses
-// the two oldest, where the first run began, stay as they are. A damaged file is deleted; one that merely
-// cannot be read may be sound, and is set aside as ".<name>.unread". A directory that cannot be listed is not
-// written to, since the store cannot tell which of its files is the newest.
+// syncs the directory; if any of that fails, the save has failed. So a kill or a loss of power at any moment
+// leaves the newest file as it was before the save or as it is after it. A start deletes the files that are
+// damaged and those beyond the four newest that it chooses; the rest stay as they are until the first save
+// of the run is safe. Then the generation before the one that was opened gives way, and the two oldest of
+// the four stay. A file that merely cannot be read may be sound, and is set aside as ".<name>.unread". A
+// directory that cannot be listed is not written to, since the store cannot tell which of its files is the
+// newest.
 #pragma once
 
 #include <array>

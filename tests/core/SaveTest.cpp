@@ -859,25 +859,27 @@ TEST_F(SaveTest, ADamagedSaveLoadsWholeOrGivesWayToTheOlderOne) {
     EXPECT_THAT(testing::internal::GetCapturedStdout(), HasSubstr("Failed to reading zip file"));
 }
 
+// Among them the generation that the run's first safe save gives up, and the two oldest.
 TEST_F(SaveTest, AFullDiskLeavesEveryOldFile) {
-    open().setIntegerForKey(kMoney, 1);
+    for (const int number : {0, 1, 4, 5}) writeArchive(dir.file(generation(number)), documentWith(number));
     const Names before = dir.names();
     GameDataMananger store = open();
 
     std::signal(SIGXFSZ, SIG_IGN);
     rlimit limit{};
     getrlimit(RLIMIT_FSIZE, &limit);
-    for (rlim_t room = 0; room < dir.read(generation(4)).size() - 8; room += 20) {
+    for (rlim_t room = 0; room < dir.read(generation(5)).size() - 8; room += 20) {
         const rlimit full{room, limit.rlim_max};
         setrlimit(RLIMIT_FSIZE, &full);
-        store.setIntegerForKey(kMoney, 2);
+        store.setIntegerForKey(kMoney, 6);
         EXPECT_FALSE(store.saveDataFile());
         setrlimit(RLIMIT_FSIZE, &limit);
         ASSERT_EQ(dir.names(), before) << room;
-        ASSERT_EQ(moneyAtNextStart(dir), 1) << room;
+        ASSERT_EQ(moneyAtNextStart(dir), 5) << room;
     }
     EXPECT_TRUE(store.saveDataFile());
-    EXPECT_EQ(moneyAtNextStart(dir), 2);
+    EXPECT_EQ(dir.names(), generations({6, 5, 1, 0}));
+    EXPECT_EQ(moneyAtNextStart(dir), 6);
 }
 
 TEST_F(SaveTest, AFlushWritesItsFileOnceAndOnlyWhenAValueChanged) {
