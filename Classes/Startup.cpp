@@ -39,11 +39,11 @@ public:
             return true;
         }
         const auto served = [this, ticket = tickets_++] { return serving_ == ticket; };
-        const auto stuck = [this, patience] { return patience && inHost(); };
+        const auto stuck = [this, patience] { return patience && holderIsInHost(); };
         while (!served()) {
             if (!stuck()) {
                 next_.wait(lock, [&] { return served() || stuck(); });
-            } else if (!next_.wait_for(lock, *patience, [&] { return served() || !inHost(); })) {
+            } else if (!next_.wait_for(lock, *patience, [&] { return served() || !holderIsInHost(); })) {
                 return false;
             }
         }
@@ -76,7 +76,7 @@ public:
 
 private:
     // Not while the host's method has called back in and the game runs again.
-    bool inHost() const { return depth_ > 0 && hostCallDepth_ == depth_; }
+    bool holderIsInHost() const { return depth_ > 0 && hostCallDepth_ == depth_; }
     void changed() { next_.notify_all(); }
 
     std::mutex mutex_;
