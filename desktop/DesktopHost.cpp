@@ -66,6 +66,10 @@ void DesktopHost::gameSaved(const std::optional<disk::Failure>& failure) {
     if (failure) showNotice((failure->named ? "Not safely saved: " : "Not saved: ") + failure->reason);
 }
 
+void DesktopHost::sayNothingIsSaved(const std::string& reason) {
+    showNotice("Nothing can be saved: " + reason);
+}
+
 std::optional<std::string> DesktopHost::lastSaveWarning() const {
     if (!lastSaveFailure_) return std::nullopt;
     const std::string& reason = lastSaveFailure_->reason;

@@ -17,6 +17,8 @@ public:
     bool hasOpenURL() override { return true; }
     void gameSaved(const std::optional<disk::Failure>& failure) override;
 
+    // At start, when the data directory takes no file. Each save tries again all the same.
+    void sayNothingIsSaved(const std::string& reason);
     // When the last save failed, what the next start will find: the last word of a game.
     std::optional<std::string> lastSaveWarning() const;
 

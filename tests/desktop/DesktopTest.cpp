@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -10,6 +11,7 @@
 #include "Classes/core/Assets.h"
 #include "Classes/core/Config.h"
 #include "desktop/DesktopHost.h"
+#include "desktop/Directories.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Label.h"
 #include "tests/desktop/VirtualDesktop.h"
@@ -123,8 +125,7 @@ TEST_F(DesktopTest, WhatPreventsAStartIsSaidInOneLine) {
     for (const char* size : {"800", "800x", "10x10", "800x480x2"})
         expectRefusal({"--size", size}, "wants WxH");
     expectRefusal({"--assets", "/dev"}, "assets are not in /dev");
-    for (const char* place : {"/dev/null/saves", "/proc"})
-        expectRefusal({"--data-dir", place}, "cannot write");
+    expectRefusal({"--data-dir", "/dev/null/saves"}, "cannot make the data directory");
 
     unsetenv("DISPLAY");
     expectRefusal({}, "no display");
@@ -133,6 +134,21 @@ TEST_F(DesktopTest, WhatPreventsAStartIsSaidInOneLine) {
         EXPECT_EQ(game->wait(), 0);
         EXPECT_THAT(game->output(), HasSubstr(answer));
     }
+}
+
+// A full or read-only disk is no reason not to play: the start says so, and every save tries again.
+TEST_F(DesktopTest, ADataDirectoryThatTakesNoFileIsNoReasonNotToPlay) {
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit{};
+    getrlimit(RLIMIT_FSIZE, &limit);
+    const rlimit full{0, limit.rlim_max};
+    setrlimit(RLIMIT_FSIZE, &full);
+    std::optional<desktop::DataDirectory> data;
+    EXPECT_NO_THROW(data.emplace(screen.dataDirectory()));
+    setrlimit(RLIMIT_FSIZE, &limit);
+    ASSERT_TRUE(data);
+    EXPECT_EQ(data->unwritable(), "File too large");
+    EXPECT_FALSE(desktop::DataDirectory(screen.dataDirectory() / "other").unwritable());
 }
 
 TEST_F(DesktopTest, WhatTheDesktopCannotDoIsSaidInOneNoticeThatGoesAway) {
