@@ -44,7 +44,8 @@ bool play(const Options& options) {
     DesktopHost host;
     startup::surfaceReady(host, window.pixelSize().width, window.pixelSize().height);
     if (const auto& reason = data.unwritable()) {
-        std::fprintf(stderr, "dorvane: cannot write to the data directory %s (%s): playing all the same, "
+        std::fprintf(stderr,
+                     "dorvane: cannot write to the data directory %s (%s): playing all the same, "
                      "but nothing is saved while that lasts\n",
                      data.path().c_str(), reason->c_str());
         const startup::Turn turn;
