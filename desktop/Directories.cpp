@@ -58,12 +58,12 @@ fs::path findAssets(const std::optional<fs::path>& given) {
 
 DataDirectory::DataDirectory(const std::optional<fs::path>& given)
     : path_(fs::absolute(given ? *given : defaultDataDirectory())) {
-    const auto cannotWrite = [&](const std::string& reason) {
+    const auto cannotMake = [&](const std::string& reason) {
         return StartError("cannot make the data directory " + path_.string() + ": " + reason);
     };
     std::error_code error;
     fs::create_directories(path_, error);
-    if (error) throw cannotWrite(error.message());
+    if (error) throw cannotMake(error.message());
     if (!canWriteIn(path_)) unwritable_ = std::strerror(errno);
 
     // The lock is on the directory itself and ends with the process, so a crash leaves nothing stale.

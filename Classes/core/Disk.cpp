@@ -143,13 +143,13 @@ Draft::~Draft() {
 }
 
 bool Draft::write(std::string_view bytes) {
-    return !failed_ && (writeAll(file_, bytes) || fail(draftPath_));
+    return !failed() && (writeAll(file_, bytes) || fail(draftPath_));
 }
 
 // The draft is on the disk before it takes the name, so that no loss of power can leave the name to a file
 // whose content never got there.
 bool Draft::commit() {
-    if (failed_) return false;
+    if (failed()) return false;
     if (systemCalls().fsync(file_) != 0 || !closeFile()) return fail(draftPath_);
     if (!rename(draftPath_, finalPath_)) return fail(finalPath_);
     committed_ = true;
@@ -161,8 +161,7 @@ bool Draft::closeFile() {
 }
 
 bool Draft::fail(const std::string& path, bool named) {
-    if (!failed_) failure_ = {path, lastFailure(), named};
-    failed_ = true;
+    if (!failed()) failure_ = Failure{path, lastFailure(), named};
     return false;
 }
 

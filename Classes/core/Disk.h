@@ -4,6 +4,7 @@
 #include <sys/types.h>
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -85,13 +86,13 @@ public:
 
     const std::string& path() const { return draftPath_; }
     // Whether anything has failed, from the draft's creation on.
-    bool failed() const { return failed_; }
+    bool failed() const { return failure_.has_value(); }
     // Adds to the draft. Answers false once anything has failed.
     bool write(std::string_view bytes);
     // Syncs and closes the draft, gives it the real name and syncs the directory. Answers whether the real
     // name holds it, safe from a loss of power; when not, failure() says why.
     bool commit();
-    const Failure& failure() const { return failure_; }
+    const std::optional<Failure>& failure() const { return failure_; }
 
 private:
     bool fail(const std::string& path, bool named = false);
@@ -101,8 +102,7 @@ private:
     std::string draftPath_;
     int file_ = -1;
     bool committed_ = false;
-    bool failed_ = false;
-    Failure failure_;
+    std::optional<Failure> failure_;
 };
 
 // Through a Draft, hidden(path, ".part") unless another is named.
