@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "Classes/core/GameApp.h"
+#include "Classes/core/GameDataMananger.h"
 #include "Classes/menu/DVNMainMenuScene.h"
 #include "engine/base/Log.h"
 #include "engine/base/NotificationCenter.h"
@@ -180,10 +181,19 @@ void deliver(Report report) {
     }
 }
 
+// The last save of a game is made as the application object goes, and nothing is written after it. Answers
+// what the next start finds when that save did not reach the disk.
+std::optional<std::string> endGame() {
+    const GameDataMananger& store = GameDataMananger::sharedGameDataMananger();
+    game().app.reset();
+    return store.whatTheNextStartFinds();
+}
+
 // At exit, on whichever thread exits. The turn is kept, so no frame meets a game that is gone.
 void saveAndClose() {
     keepTurnToTheEnd();
-    game().app.reset();
+    if (!game().app) return;
+    if (const std::optional<std::string> lastWord = endGame()) log(LogLevel::Warning, *lastWord);
 }
 
 void launch(HostActivity& host) {
@@ -242,12 +252,12 @@ void enterForeground() {
     game().app->enterForeground();
 }
 
-void shutDown() {
+std::optional<std::string> shutDown() {
     const Turn turn;
-    if (!game().app) return;
+    if (!game().app) return std::nullopt;
     game().inBackground = false;
     Director::get().shutDown();
-    game().app.reset();
+    return endGame();
 }
 
 void reportPurchase(int coins) {

@@ -8,6 +8,9 @@
 // again, since a host method that the game calls may call back in.
 #pragma once
 
+#include <optional>
+#include <string>
+
 #include "Classes/core/HostActivity.h"
 
 namespace dorvane::startup {
@@ -32,8 +35,10 @@ bool runFrame(double now);
 void enterBackground();
 void enterForeground();
 
-// Takes the game down, as it would go to the background, and saves once, after every scene has left.
-void shutDown();
+// Takes the game down: every scene leaves, the departure is noted, and the game saves once. When that save
+// did not reach the disk, answers what the next start finds instead, for the host's last word; nothing is
+// written after it. Answers nothing when the game has not started or has ended already.
+std::optional<std::string> shutDown();
 
 // Once the game has launched, the coins are saved before this returns, in the background and after the end
 // too. Before the first surface they wait in memory for it. A negative amount is a failed purchase.

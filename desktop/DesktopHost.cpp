@@ -62,23 +62,11 @@ bool DesktopHost::openURL(const std::string& url) {
 }
 
 void DesktopHost::gameSaved(const std::optional<disk::Failure>& failure) {
-    lastSaveFailure_ = failure;
     if (failure) showNotice((failure->named ? "Not safely saved: " : "Not saved: ") + failure->reason);
 }
 
 void DesktopHost::sayNothingIsSaved(const std::string& reason) {
     showNotice("Nothing can be saved: " + reason);
-}
-
-std::optional<std::string> DesktopHost::lastSaveWarning() const {
-    if (!lastSaveFailure_) return std::nullopt;
-    const std::string& reason = lastSaveFailure_->reason;
-    // A save that failed before it took its name leaves the file as the last one that did not.
-    if (!lastSaveFailure_->named)
-        return "the last save failed (" + reason +
-               "), so the next start finds the game of the save before it";
-    return "the last save could not be made safe (" + reason +
-           "): the next start finds it, unless a loss of power takes it first";
 }
 
 std::optional<std::string> DesktopHost::getVersion() {

@@ -19,11 +19,6 @@ public:
 
     // At start, when the data directory takes no file. Each save tries again all the same.
     void sayNothingIsSaved(const std::string& reason);
-    // When the last save failed, what the next start will find: the last word of a game.
-    std::optional<std::string> lastSaveWarning() const;
-
-private:
-    std::optional<disk::Failure> lastSaveFailure_;
 };
 
 }  // namespace dorvane::desktop

@@ -27,7 +27,7 @@ void returnPictureMemory() {
 #endif
 }
 
-// Answers whether the last save reached the disk.
+// Answers whether the last save reached the disk, and says so when it did not.
 bool play(const Options& options) {
     returnPictureMemory();
     GameLoop::catchStopSignals();
@@ -52,16 +52,13 @@ bool play(const Options& options) {
         host.sayNothingIsSaved(*reason);
     }
     GameLoop(window).run();
-    startup::shutDown();
+    const std::optional<std::string> lastWord = startup::shutDown();
 
     setAudioDevice(nullptr);
     Director::get().setRenderer(nullptr);
     setMessageBoxHandler(nullptr);
-    if (const std::optional<std::string> failure = host.lastSaveWarning()) {
-        std::fprintf(stderr, "dorvane: %s\n", failure->c_str());
-        return false;
-    }
-    return true;
+    if (lastWord) std::fprintf(stderr, "dorvane: %s\n", lastWord->c_str());
+    return !lastWord;
 }
 
 }  // namespace

@@ -27,8 +27,12 @@ GameApp::GameApp(HostActivity& host, HomeScreenMaker homeScreenMaker)
     setAppID(settings::kAppId);
 }
 
+// The last save of a game, and so the last write.
 GameApp::~GameApp() {
-    if (states_) noteDeparture();
+    if (states_) {
+        noteDeparture();
+        states_->FlushGameData();
+    }
     config_.reset();
     sound_.reset();
     states_.reset();

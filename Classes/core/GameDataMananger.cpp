@@ -64,12 +64,6 @@ GameDataMananger::GameDataMananger(std::string directory, std::string password, 
     newest_ = firstFree(openedSlot_ == 0 ? nextGeneration(slots_[0]) : slots_[0]);
 }
 
-// The game has flushed its state by now, and may have said what its last save found: a save that failed is
-// not tried again behind its back.
-GameDataMananger::~GameDataMananger() {
-    if (!unsaved_) saveDataFile();
-}
-
 std::optional<std::string> GameDataMananger::createDataFile(_datafile& slots, const std::string& directory) {
     std::optional<std::string> failure = findAllFiles(directory);
     sortFoundNames();
@@ -134,6 +128,7 @@ bool GameDataMananger::openDataFile() {
     while (!openFirstSoundSlot()) {
         if (foundNames_.empty()) {
             openedSlot_ = 0;
+            newGame_ = true;
             const bool created =
                 document_.openFileWithAppID(pathOf(firstFree(slots_[0])), password_, /*create=*/true);
             reportUnreadable("a new game");
@@ -203,6 +198,19 @@ bool GameDataMananger::saveDataFile() {
     // Until the newest file is safe, no older one is given up.
     if (!std::exchange(saved_, true)) giveUpOlderGenerations();
     return true;
+}
+
+// A file that could not be read may hold a game, and stays until a save has worked. A directory that could
+// not be listed may hold any.
+std::optional<std::string> GameDataMananger::whatTheNextStartFinds() const {
+    if (!unsaved_) return std::nullopt;
+    const std::string& reason = unsaved_->reason;
+    if (unsaved_->named)
+        return "the last save could not be made safe (" + reason +
+               "): the next start finds it, unless a loss of power takes it first";
+    const bool anEarlierGame = saved_ || !newGame_ || !unreadable_.empty();
+    return "the last save failed (" + reason + "), so the next start " +
+           (anEarlierGame ? "finds the game of the save before it" : "begins a new game");
 }
 
 // The file that was opened stays to fall back on. When it was the newest, the one before it gives way; the

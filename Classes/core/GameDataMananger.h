@@ -30,9 +30,9 @@ public:
     // The game's store, in the writable directory.
     static GameDataMananger& sharedGameDataMananger();
 
+    // It writes nothing when it goes: the application makes the last save of a game, and the game's last
+    // word follows that save.
     GameDataMananger(std::string directory, std::string password, std::string appVersion);
-    // Saves, unless the last save failed: that one is not tried again at exit.
-    ~GameDataMananger();
 
     int getIntegerForKey(const std::string& key, int fallback) const;
     double getDoubleForKey(const std::string& key, double fallback) const;
@@ -52,6 +52,8 @@ public:
     bool saveDataFile();
     // Why the last save did not reach the disk; nothing once one has.
     const std::optional<SaveFailure>& unsaved() const { return unsaved_; }
+    // When the last save did not reach the disk, what the next start finds instead, in a line for the player.
+    std::optional<std::string> whatTheNextStartFinds() const;
 
     // As file names have it: "1.0" is "1_0_0".
     std::string getCurAppVersion() const;
@@ -94,6 +96,7 @@ private:
     std::size_t openedSlot_ = 0;
     std::string newest_;                   // the name that this run saves under
     bool saved_ = false;                   // once in this run
+    bool newGame_ = false;                 // nothing on disk held the game that this run began with
     std::optional<SaveFailure> unlisted_;  // why this run writes nothing
     std::optional<SaveFailure> unsaved_;
 };

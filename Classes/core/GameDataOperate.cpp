@@ -35,10 +35,6 @@ void GameDataOperate::DocumentDeleter::operator()(xmlDoc* document) const {
     xmlFreeDoc(document);
 }
 
-GameDataOperate::~GameDataOperate() {
-    flush();
-}
-
 GameDataOperate::Opened GameDataOperate::openSave(const std::string& path, const std::string& password) {
     std::puts(path.c_str());
     path_ = path;

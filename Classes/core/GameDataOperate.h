@@ -23,9 +23,8 @@ public:
     // What opening a file came to. Only a file whose bytes were all read, and are no save, is damaged.
     enum class Opened { Loaded, Missing, Damaged, Unreadable };
 
+    // Writes nothing when it goes: whatever is to be saved, its owner has flushed.
     GameDataOperate() = default;
-    // Flushes.
-    ~GameDataOperate();
     GameDataOperate(const GameDataOperate&) = delete;
     GameDataOperate& operator=(const GameDataOperate&) = delete;
 

@@ -145,10 +145,6 @@ GameStates::GameStates(GameDataMananger& store, int initMoney) : store_(store), 
     UpdateGameData();
 }
 
-GameStates::~GameStates() {
-    FlushGameData();
-}
-
 void GameStates::UpdateGameData() {
     forEachSavedValue(Loader(store_));
 }

@@ -29,10 +29,9 @@ protected:
 
 class GameStates {
 public:
-    // Loads the state from the store, which must outlive it; the destructor saves it. A new player starts
-    // with `initMoney` coins.
+    // Loads the state from the store, which must outlive it. A new player starts with `initMoney` coins.
+    // Nothing is saved but by FlushGameData(): the application makes the last save of a game itself.
     GameStates(GameDataMananger& store, int initMoney);
-    ~GameStates();
     GameStates(const GameStates&) = delete;
     GameStates& operator=(const GameStates&) = delete;
 

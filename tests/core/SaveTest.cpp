@@ -67,6 +67,13 @@ std::string readArchive(const std::string& path) {
     return archive.unzipFileToMemory().value_or("unreadable");
 }
 
+// A run that changes the money and saves once, as the player's state does when the game ends.
+void saveMoney(const std::string& directory, int money, const std::string& version = "1.0") {
+    GameDataMananger store(directory, kPassword, version);
+    store.setIntegerForKey(kMoney, money);
+    store.saveDataFile();
+}
+
 // What the next start would read; the files stay as they are.
 int moneyAtNextStart(const TempDirectory& directory, const std::string& version = "1.0") {
     const TempDirectory copy;
@@ -299,6 +306,9 @@ protected:
     GameDataMananger open(const std::string& version = "1.0") const {
         return {dir.path(), kPassword, version};
     }
+    void saveMoney(int money, const std::string& version = "1.0") const {
+        test::saveMoney(dir.path(), money, version);
+    }
     bool run(const std::string& command) const {
         return std::system(("cd " + dir.path() + " && " + command).c_str()) == 0;
     }
@@ -307,7 +317,7 @@ protected:
 };
 
 TEST_F(SaveTest, UnzipOpensASave) {
-    open().setIntegerForKey(kMoney, 250);
+    saveMoney(250);
     ASSERT_TRUE(run("unzip -q -P open.sesame " + generation(4) + " -d out"));
     EXPECT_EQ(dir.read("out/" + generation(4)),
               "<?xml version=\"1.0\"?>\n<Root>\n  <game_states_money>250</game_states_money>\n</Root>\n");
@@ -415,14 +425,18 @@ TEST_F(SaveTest, NamesAreRankedByVersionAndThenByNumber) {
 }
 
 TEST_F(SaveTest, EachRunAddsAGenerationAndKeepsTheOneBefore) {
-    open().setIntegerForKey(kMoney, 1);
+    saveMoney(1);
     EXPECT_EQ(dir.names(), generations({4}));
-    open().setIntegerForKey(kMoney, 2);
+    saveMoney(2);
     EXPECT_EQ(dir.names(), generations({5, 4}));
-    open().setIntegerForKey(kMoney, 3);
+    saveMoney(3);
     EXPECT_EQ(dir.names(), generations({6, 5}));
 
-    open("1.1").setIntegerForKey("other", 3);
+    {
+        GameDataMananger update = open("1.1");
+        update.setIntegerForKey("other", 3);
+        update.saveDataFile();
+    }
     EXPECT_EQ(dir.names(), (Names{generation(5), generation(6), generation(0, "1_1_0")}));
     EXPECT_EQ(moneyAtNextStart(dir, "1.1"), 3);
 }
@@ -432,7 +446,7 @@ TEST_F(SaveTest, TheTwoOldestGenerationsStayAsTheFirstRunLeftThem) {
     for (const int number : {0, 1, 4, 5}) writeArchive(dir.file(generation(number)), documentWith(number));
     const std::string first = dir.read(generation(0));
     const std::string second = dir.read(generation(1));
-    open().setIntegerForKey(kMoney, 6);
+    saveMoney(6);
     EXPECT_EQ(dir.names(), generations({6, 5, 1, 0}));
     EXPECT_EQ(dir.read(generation(0)), first);
     EXPECT_EQ(dir.read(generation(1)), second);
@@ -484,6 +498,7 @@ TEST_F(SaveTest, StrayNamesCostNoProgress) {
             ASSERT_EQ(store.getIntegerForKey(kMoney, -1), money) << "set " << set;
             store.setIntegerForKey(kMoney, ++money);
             store.setIntegerForKey(kMoney, ++money);
+            store.saveDataFile();
         }
         ASSERT_EQ(moneyAtNextStart(files), 9) << "set " << set;
     }
@@ -492,7 +507,7 @@ TEST_F(SaveTest, StrayNamesCostNoProgress) {
 TEST_F(SaveTest, ALockedSubdirectoryHidesNoSave) {
     // Under several names, since the order of a listing is the file system's choice.
     for (int money = 0; money < 16; ++money) {
-        open().setIntegerForKey(kMoney, money);
+        saveMoney(money);
         const std::string locked = dir.file("locked" + std::to_string(money));
         std::filesystem::create_directory(locked);
         const Locked lock(locked);
@@ -510,6 +525,7 @@ TEST_F(SaveTest, ASaveThatCannotBeReadIsSetAsideAndNotDestroyed) {
         EXPECT_THAT(dir.names(), testing::Contains(generation(5)))
             << "until the first write it stays the newest";
         store.setIntegerForKey(kMoney, 6);
+        store.saveDataFile();
     }
     const std::string aside = dir.file("." + generation(5) + ".unread");
     std::filesystem::permissions(aside, std::filesystem::perms::owner_all);
@@ -560,6 +576,7 @@ TEST_F(SaveTest, AnUnreadableSaveIsNamedAndComesBackUnderANewerName) {
                     HasSubstr(dir.file(generation(5))), HasSubstr("(Input/output error)"),
                     HasSubstr("plays from " + generation(4)), HasSubstr("." + generation(5) + ".unread"))));
     store->setIntegerForKey(kMoney, 6);
+    store->saveDataFile();
     store.reset();
     EXPECT_EQ(moneyAtNextStart(dir), 6);
 
@@ -568,6 +585,7 @@ TEST_F(SaveTest, AnUnreadableSaveIsNamedAndComesBackUnderANewerName) {
         GameDataMananger again = open();
         EXPECT_EQ(again.getIntegerForKey(kMoney, -1), 5) << "run " << run;
         again.setIntegerForKey("run", run);
+        again.saveDataFile();
     }
 }
 
@@ -689,8 +707,7 @@ TEST_F(SaveTest, ADirectoryThatCannotBeSyncedFailsTheSaveAndGivesUpNothing) {
     for (const auto& [error, fails] : {std::pair{EIO, true}, {ENOSPC, true}, {EINVAL, false}}) {
         SCOPED_TRACE(std::strerror(error));
         const TempDirectory files;
-        for (const int money : {4, 5})
-            GameDataMananger(files.path(), kPassword, "1.0").setIntegerForKey(kMoney, money);
+        for (const int money : {4, 5}) test::saveMoney(files.path(), money);
         // The first safe save of this run gives up generation 4, the one before the file that it opened.
         GameDataMananger store(files.path(), kPassword, "1.0");
         LoggedLines log;
@@ -775,6 +792,7 @@ TEST_F(SaveTest, APowerCutLosesNoFinishedFlushAndLeavesTheOneBeforeOneCutShort) 
         GameDataMananger first = open();
         first.setIntegerForKey(kMoney, money);
         first.setIntegerForKey("game_states_achnum9", money);
+        first.saveDataFile();
     }
     for (int run = 0; run < 2; ++run) {
         GameDataMananger store = open();
@@ -833,6 +851,7 @@ TEST_F(SaveTest, ADamagedSaveLoadsWholeOrGivesWayToTheOlderOne) {
         GameDataMananger store = open();
         GameStates player(store, 0);
         player.setMoney(money);
+        player.FlushGameData();
     };
     play(111);
     const std::string older = dir.read(generation(4));
@@ -982,6 +1001,7 @@ TEST_F(SaveTest, ThePlayerComesBackAsSaved) {
         player.setBuyExtraRatio(0.5F);
         player.setAchCurNum(9, 2.5F);
         player.setAchCurNum(10, 5);
+        player.FlushGameData();
     }
     GameDataMananger store = open();
     store.setStringForKey("m_states_unlockgun8", "2");

@@ -5,14 +5,17 @@
 #include <atomic>
 #include <chrono>
 #include <csignal>
+#include <filesystem>
 #include <functional>
 #include <optional>
+#include <set>
 #include <string>
 #include <thread>
 
 #include "Classes/Startup.h"
 #include "Classes/core/Disk.h"
 #include "Classes/core/GameApp.h"
+#include "engine/base/Log.h"
 #include "engine/base/NotificationCenter.h"
 #include "engine/scene/Director.h"
 #include "tests/support/GameTest.h"
@@ -136,6 +139,66 @@ TEST_F(StartupTest, AProcessThatJustExitsStillSaves) {
     EXPECT_EQ(status, 0);
     EXPECT_EQ(saved()->getMoney(), 1321);
     EXPECT_EQ(saved()->getCloseTime(), kStartTime + 1);
+}
+
+// The last word of a game comes after its last write and says what the next start finds, whether a host
+// ends the game or the process just exits. Each run is a process of its own, so that the store goes as it
+// does at the end of a game.
+TEST_F(StartupTest, TheLastWordOfAGameComesAfterItsLastWriteAndSaysWhatTheNextStartFinds) {
+    struct Case {
+        const char* run;
+        bool earlierSave;
+        bool shutDown;  // or the process exits
+        int failedRenames;
+        bool failFromLaunch;
+        const char* nextStart;
+    };
+    for (const auto& [run, earlierSave, shutDown, failedRenames, failFromLaunch, nextStart] : {
+             Case{"a stop whose save fails once", true, true, 1, false,
+                  "finds the game of the save before it"},
+             Case{"an exit whose save fails once", true, false, 1, false,
+                  "finds the game of the save before it"},
+             Case{"a first run that can save nothing", false, true, 1000, true, "begins a new game"},
+             Case{"a stop whose save works", true, true, 0, false, ""},
+         }) {
+        SCOPED_TRACE(run);
+        for (const std::string& name : directory().names())
+            std::filesystem::remove_all(directory().file(name));
+        if (earlierSave) prepareSave([](GameStates& player) { player.setMoney(7); });
+        const std::set<std::string> before = directory().names();
+        static int renamesToFail = 0;
+        renamesToFail = failedRenames;
+        const auto failRenames = [] {
+            disk::systemCalls().rename = [](const char* from, const char* to) {
+                if (renamesToFail-- <= 0) return ::rename(from, to);
+                errno = EIO;
+                return -1;
+            };
+        };
+        const TempDirectory words;
+        const pid_t child = fork();
+        if (child == 0) {
+            setLogSink([&words](LogLevel level, std::string_view line) {
+                if (level == LogLevel::Warning && !line.starts_with("fail save")) words.write("said", line);
+            });
+            if (failFromLaunch) failRenames();
+            launchToHome();
+            states().setMoney(8);
+            failRenames();
+            if (shutDown) words.write("said", startup::shutDown().value_or(""));
+            std::exit(0);
+        }
+        int status = -1;
+        waitpid(child, &status, 0);
+        EXPECT_EQ(status, 0);
+        const std::string failed = "the last save failed (Input/output error), so the next start ";
+        EXPECT_EQ(words.read("said"), *nextStart ? failed + nextStart : "");
+        if (*nextStart) {
+            EXPECT_EQ(directory().names(), before) << "nothing is written after the last word";
+        } else {
+            EXPECT_EQ(saved()->getMoney(), 8);
+        }
+    }
 }
 
 // Its purchases are reported from inside buyChips, and its contact page never comes back, as when it is

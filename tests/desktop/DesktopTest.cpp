@@ -70,7 +70,7 @@ TEST_F(DesktopTest, AHiddenWindowSavesKeepsItsDirectoryAndStillHearsAnInterrupt)
     EXPECT_EQ(game->wait(), 0);
 }
 
-// A stop in play tries one save, and its last word says what that one found.
+// A signal in play stops the game with one save, and its last word says what that save found.
 TEST_F(DesktopTest, ALastSaveThatFailedIsSaidOnStandardErrorAndInTheExitStatus) {
     screen.writeSave();
     const auto game = screen.startGame();
@@ -183,14 +183,8 @@ TEST_F(DesktopTest, WhatTheDesktopCannotDoIsSaidInOneNoticeThatGoesAway) {
     }
     host.gameSaved(disk::Failure{"/saves/.saving", "No space left on device"});
     EXPECT_EQ(notice(), "Not saved: No space left on device");
-    EXPECT_THAT(host.lastSaveWarning(), testing::Optional(HasSubstr("finds the game of the save before it")));
     host.gameSaved(disk::Failure{"/saves/GameData_1_0_0_4.xml", "Input/output error", /*named=*/true});
     EXPECT_EQ(notice(), "Not safely saved: Input/output error");
-    EXPECT_EQ(host.lastSaveWarning(),
-              "the last save could not be made safe (Input/output error): the next start "
-              "finds it, unless a loss of power takes it first");
-    host.gameSaved(std::nullopt);
-    EXPECT_FALSE(host.lastSaveWarning());
     for (int i = 0; i < 3 * kStepsPerSecond; ++i) director.step();
     EXPECT_TRUE(director.overlay().children().empty());
 }

@@ -88,6 +88,7 @@ void GameDriver::prepareSave(const std::function<void(GameStates&)>& edit) {
     GameDataMananger store(directory_.path(), settings::kAppId, appVersion());
     GameStates player(store, Config().getInitMoney());
     edit(player);
+    player.FlushGameData();
 }
 
 void GameDriver::launch() {
