@@ -34,10 +34,13 @@ bool isKnown(ACHIEVEMENT_CODES code) {
 }  // namespace
 
 AchievementInfo::AchievementInfo(ACHIEVEMENT_CODES code, ByTier<float> thresholds, ByTier<int> rewards)
-    : code_(code),
-      progress_(GameApp::shared().states().getAchCurNum(code)),
-      thresholds_(thresholds),
-      rewards_(rewards) {}
+    : code_(code), thresholds_(thresholds), rewards_(rewards) {
+    takeProgressFromStates();
+}
+
+void AchievementInfo::takeProgressFromStates() {
+    progress_ = GameApp::shared().states().getAchCurNum(code_);
+}
 
 ACHIEVEMENT_STATES AchievementInfo::tier() const {
     const auto isReached = [this](float threshold) { return progress_ >= threshold; };
@@ -73,6 +76,10 @@ AchievementManager::AchievementManager() : texts_(Dictionary::load("AchievementI
     for (int code = 0; code < kAchievementCount; ++code) {
         achievements_.emplace_back(static_cast<ACHIEVEMENT_CODES>(code), kThresholds[code], kRewards);
     }
+}
+
+void AchievementManager::takeProgressFromStates() {
+    for (AchievementInfo& achievement : achievements_) achievement.takeProgressFromStates();
 }
 
 bool AchievementManager::updateAchNum(ACHIEVEMENT_CODES code, float value) {

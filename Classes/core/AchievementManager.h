@@ -53,10 +53,11 @@ public:
 
     // Answers whether the value reached a new tier.
     bool updateAchNum(float value);
+    void takeProgressFromStates();
 
 private:
     ACHIEVEMENT_CODES code_;
-    float progress_;
+    float progress_ = 0;
     ByTier<float> thresholds_;
     ByTier<int> rewards_;
 };
@@ -64,6 +65,9 @@ private:
 class AchievementManager {
 public:
     static AchievementManager& defaultAchievementManager();
+
+    // After the progress in GameStates has been put back.
+    void takeProgressFromStates();
 
     // These three take only the ten codes.
     bool updateAchNum(ACHIEVEMENT_CODES code, float value);

@@ -150,13 +150,12 @@ void GameStates::UpdateGameData() {
 }
 
 bool GameStates::FlushGameData() {
-    // For the length of the save the purse holds what it will hold once everything owed is paid.
-    const int money = money_;
-    const int richest = getRichest();
-    if (const int owed = coinsOwed(); owed > 0) addMoney(owed);
+    // For the length of the save the state is what it will be once everything owed is paid.
+    const PlayerValues unpaid = *this;
+    const bool owed = settleUp();
     forEachSavedValue(Saver(store_));
-    money_ = money;
-    setRichest(richest);
+    static_cast<PlayerValues&>(*this) = unpaid;
+    if (owed) AchievementManager::defaultAchievementManager().takeProgressFromStates();
     const bool saved = store_.saveDataFile();
     if (flushListener_) {
         flushListener_(saved ? std::nullopt : store_.unsaved());
@@ -164,30 +163,39 @@ bool GameStates::FlushGameData() {
     return saved;
 }
 
-void GameStates::setMoney(int money) {
+// Only a tier that was reached queues a notice, so the achievements exist by then. A reward may reach another
+// tier, whose notice is paid in its turn.
+bool GameStates::settleUp() {
+    if (debtor_) debtor_->settleUp();
+    if (achNotifyList_.empty()) return debtor_ != nullptr;
+    const AchievementManager& achievements = AchievementManager::defaultAchievementManager();
+    // NOLINTNEXTLINE(modernize-loop-convert): a payment may queue another notice.
+    for (std::size_t notice = 0; notice < achNotifyList_.size(); ++notice)
+        earn(achievements.getNoticeReward(achNotifyList_[notice].code()));
+    return true;
+}
+
+void GameStates::earn(int money) {
+    addMoney(money);
+    setTotalScore(saturatingAdd(getTotalScore(), money));
+    reportAchievement(ACHIEVEMENT_COINS_EARNED, getTotalScore());
+    MissionManager::updateMission(MISSION_EARN_COINS, money);
+}
+
+void PlayerValues::setMoney(int money) {
     money_ = money;
     setRichest(std::max(getRichest(), money));
 }
 
-void GameStates::addMoney(int coins) {
+void PlayerValues::addMoney(int coins) {
     setMoney(saturatingAdd(money_, coins));
 }
 
-int GameStates::coinsOwed() const {
-    int owed = debtor_ ? debtor_->coinsOwed() : 0;
-    // Only a tier that was reached queues a notice, so the achievements exist by then.
-    for (const AchievementInfo& notice : achNotifyList_) {
-        owed = saturatingAdd(owed,
-                             AchievementManager::defaultAchievementManager().getNoticeReward(notice.code()));
-    }
-    return owed;
-}
-
-float GameStates::getAchCurNum(int index) const {
+float PlayerValues::getAchCurNum(int index) const {
     return isAchievement(index) ? achCurNum_[index] : 0;
 }
 
-void GameStates::setAchCurNum(int index, float value) {
+void PlayerValues::setAchCurNum(int index, float value) {
     if (isAchievement(index)) achCurNum_[index] = value;
 }
 

@@ -18,35 +18,20 @@ namespace dorvane {
 
 class GameDataMananger;
 
-// Whatever holds coins that the player has won and that have yet to reach the purse.
+// Whatever holds what the player has won and has yet to be paid: coins, and all that comes with them.
 class Debtor {
 public:
-    virtual int coinsOwed() const = 0;
+    // Pays all of it into the player's state at once, without the show.
+    virtual void settleUp() = 0;
 
 protected:
     ~Debtor() = default;
 };
 
-class GameStates {
+// What is remembered, as plain values that copy whole: a save pays what is owed into them and then puts them
+// back as they were.
+class PlayerValues {
 public:
-    // Loads the state from the store, which must outlive it. A new player starts with `initMoney` coins.
-    // Nothing is saved but by FlushGameData(): the application makes the last save of a game itself.
-    GameStates(GameDataMananger& store, int initMoney);
-    GameStates(const GameStates&) = delete;
-    GameStates& operator=(const GameStates&) = delete;
-
-    // Whatever the save lacks becomes what a new player has.
-    void UpdateGameData();
-    // Answers whether the state is on disk, where the next start will find it. When it is not, the store has
-    // said why, the state stays in memory and the next flush tries again. Coins that are owed are saved as
-    // paid, for the game may never come back to pay them; the purse in memory waits for the payments
-    // themselves.
-    bool FlushGameData();
-    // Hears the end of every flush: nothing when it reached the disk, else what failed.
-    void setFlushListener(std::function<void(const std::optional<disk::Failure>& failure)> listener) {
-        flushListener_ = std::move(listener);
-    }
-
     // The switches.
     DORVANE_PROPERTY(bool, IsMusic);
     DORVANE_PROPERTY(bool, IsEffect);  // particles
@@ -59,10 +44,6 @@ public:
     void setMoney(int money);
     // Stops at the largest int.
     void addMoney(int coins);
-    // Won but not yet paid: the rewards of the notices still queued, and what the debtor owes.
-    int coinsOwed() const;
-    // Borrowed, and null for none.
-    void setDebtor(const Debtor* debtor) { debtor_ = debtor; }
 
     DORVANE_PROPERTY(int, Exp);  // towards the next level
     DORVANE_PROPERTY(int, Energy);
@@ -119,16 +100,49 @@ public:
     void setAchNotifyList(std::deque<AchievementInfo> list) { achNotifyList_ = std::move(list); }
 
 private:
-    template <class Transfer>
-    void forEachSavedValue(Transfer transfer);
+    friend class GameStates;
 
-    GameDataMananger& store_;
-    int initMoney_;
     int money_ = 0;
     std::array<float, kAchievementCount> achCurNum_{};
     std::deque<AchievementInfo> achNotifyList_;
+};
+
+class GameStates : public PlayerValues {
+public:
+    // Loads the state from the store, which must outlive it. A new player starts with `initMoney` coins.
+    // Nothing is saved but by FlushGameData(): the application makes the last save of a game itself, while
+    // all that the save may pay still stands.
+    GameStates(GameDataMananger& store, int initMoney);
+    GameStates(const GameStates&) = delete;
+    GameStates& operator=(const GameStates&) = delete;
+
+    // Whatever the save lacks becomes what a new player has.
+    void UpdateGameData();
+    // Answers whether the state is on disk, where the next start will find it. When it is not, the store has
+    // said why, the state stays in memory and the next flush tries again. What the player has won and not
+    // yet been paid is saved as paid, with all that it brings, for the game may never come back to pay it;
+    // the state in memory waits for the payments themselves.
+    bool FlushGameData();
+    // Hears the end of every flush: nothing when it reached the disk, else what failed.
+    void setFlushListener(std::function<void(const std::optional<disk::Failure>& failure)> listener) {
+        flushListener_ = std::move(listener);
+    }
+    // Borrowed, and null for none.
+    void setDebtor(Debtor* debtor) { debtor_ = debtor; }
+    // Coins won in play: they count towards the total score, its achievement and the coins mission.
+    void earn(int money);
+
+private:
+    template <class Transfer>
+    void forEachSavedValue(Transfer transfer);
+    // Pays what the debtor owes and the rewards of the notices still queued, as play pays them. Answers
+    // whether anything was owed.
+    bool settleUp();
+
+    GameDataMananger& store_;
+    int initMoney_;
     std::function<void(const std::optional<disk::Failure>&)> flushListener_;
-    const Debtor* debtor_ = nullptr;
+    Debtor* debtor_ = nullptr;
 };
 
 }  // namespace dorvane

@@ -78,11 +78,9 @@ public:
     // Rewards: DVNFishesGroupRewards.cpp.
     // Pays coins that come from no fish.
     void getRewardMoney(int money);
-    // The coins of the fish that are caught and not yet paid.
-    int coinsOwed() const override;
-    // For when play on this sea is over: pays every such fish at once, without the show. Nothing may step
-    // the fish after it.
-    void settleUp();
+    // Pays every fish that is caught and not yet paid at once, without the show: for a save, which puts the
+    // state back after it, and for when play on this sea is over. Nothing may step the fish after that.
+    void settleUp() override;
     // Shows a payout without making one.
     void AddCoinsAnimat(int money, Point point);
     void PlayLevelUpAnimat();
@@ -107,7 +105,6 @@ private:
 
     void payFor(const DVNFishObj& fish);
     void credit(const DVNFishObj& fish);
-    void earn(int money);
     // For a fish that is taken out of the sea before it is dead.
     void payIfOwed(const DVNFishObj& fish);
     void stepBanner();

@@ -1,9 +1,7 @@
 // What the player gets: coins, experience and energy for a catch, and free nets for a new level.
 #include <algorithm>
 
-#include "Classes/core/AchievementManager.h"
 #include "Classes/core/GameApp.h"
-#include "Classes/core/MissionManager.h"
 #include "Classes/core/MyMath.h"
 #include "Classes/core/ZOrder.h"
 #include "Classes/playfield/DVNFishesGroup.h"
@@ -42,27 +40,12 @@ void DVNFishesGroup::credit(const DVNFishObj& fish) {
     states_.setEnergy(saturatingAdd(states_.getEnergy(), energy));
     states_.setTotalFishNum(saturatingAdd(states_.getTotalFishNum(), 1));
     states_.setExperience(saturatingAdd(states_.getExperience(), exp));
-    earn(fish.getScore());
+    states_.earn(fish.getScore());
 }
 
 void DVNFishesGroup::getRewardMoney(int money) {
-    earn(money);
+    states_.earn(money);
     AddCoinsAnimat(money, screenCentre_);
-}
-
-void DVNFishesGroup::earn(int money) {
-    states_.addMoney(money);
-    states_.setTotalScore(saturatingAdd(states_.getTotalScore(), money));
-    reportAchievement(ACHIEVEMENT_COINS_EARNED, states_.getTotalScore());
-    MissionManager::updateMission(MISSION_EARN_COINS, money);
-}
-
-int DVNFishesGroup::coinsOwed() const {
-    int owed = 0;
-    for (const Ref<DVNFishObj>& fish : fishes_) {
-        if (fish->awaitsPayment()) owed = saturatingAdd(owed, fish->getScore());
-    }
-    return owed;
 }
 
 void DVNFishesGroup::settleUp() {

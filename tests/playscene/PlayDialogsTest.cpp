@@ -223,6 +223,7 @@ TEST_F(PlayDialogsTest, NoticesOpenOrQueuedAreSavedAsPaidAndArePaidOnce) {
     waitFor(FORE_LAYER_UNLOCK_ACH);
     enterBackground();
     EXPECT_EQ(saved()->getMoney(), 800);
+    EXPECT_EQ(saved()->getTotalScore(), 300) << "the coins of a notice count as won";
     EXPECT_EQ(states().getMoney(), 500);
 
     // Collected, and away before the dialog has shrunk.
@@ -238,6 +239,7 @@ TEST_F(PlayDialogsTest, NoticesOpenOrQueuedAreSavedAsPaidAndArePaidOnce) {
     EXPECT_EQ(saved()->getMoney(), 800);
     shutDown();
     EXPECT_EQ(saved()->getMoney(), 800);
+    EXPECT_EQ(saved()->getTotalScore(), 300);
 }
 
 TEST_F(PlayDialogsTest, AMermaidSoldOrAwaitingHerAnswerIsPaidWhereverThePlayerGoes) {

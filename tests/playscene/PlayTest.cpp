@@ -3,6 +3,7 @@
 #include <climits>
 
 #include "Classes/core/Assets.h"
+#include "Classes/playfield/FishKinds.h"
 #include "engine/scene/Director.h"
 #include "tests/support/ScreenTest.h"
 
@@ -42,6 +43,12 @@ public:
         tap(target);
         ASSERT_TRUE(stepUntil([] { return play().gun().missile() != nullptr; }));
         ASSERT_TRUE(stepUntil([] { return play().gun().missile() == nullptr; }));
+    }
+
+    // Whether every fish that was caught has been paid for.
+    static bool seaOwesNothing() {
+        return std::ranges::none_of(play().fishesGroup().fishes(),
+                                    [](const auto& fish) { return fish->awaitsPayment(); });
     }
 
     static int shellCount() {
@@ -429,9 +436,12 @@ TEST_F(PlayTest, FiringIntoALivingSeaEarnsProgressThatIsSaved) {
         tap({static_cast<float>(100 + shot * 70 % 600), 300});
         step(20);
     }
-    ASSERT_TRUE(stepUntil([] { return play().fishesGroup().coinsOwed() == 0; }));
-    // A notice that is still to come is saved as paid.
-    const int money = states().getMoney() + states().coinsOwed();
+    ASSERT_TRUE(stepUntil(seaOwesNothing));
+    int rewards = 0;
+    for (const AchievementInfo& notice : states().getAchNotifyList())
+        rewards += AchievementManager::defaultAchievementManager().getNoticeReward(notice.code());
+    const int money = states().getMoney();
+    const int score = states().getTotalScore();
     const int energy = states().getEnergy();
     const int exp = states().getExp();
     EXPECT_GT(energy, 0);
@@ -439,9 +449,48 @@ TEST_F(PlayTest, FiringIntoALivingSeaEarnsProgressThatIsSaved) {
 
     shutDown();
     EXPECT_GE(saved()->getTotalFishNum(), 3);
-    EXPECT_EQ(saved()->getMoney(), money);
+    // A notice that is still to come is saved as paid, and its coins count as won.
+    EXPECT_EQ(saved()->getMoney(), money + rewards);
+    EXPECT_EQ(saved()->getTotalScore(), score + rewards);
     EXPECT_EQ(saved()->getEnergy(), energy);
     EXPECT_EQ(saved()->getExp(), exp);
+}
+
+// A phone may end the game in the background at any moment, so the save made on the way there holds all
+// that a catch under way will pay. Back in the game, the catch pays once, and its coins fly.
+TEST_F(PlayTest, TheSaveOnTheWayToTheBackgroundHoldsAllThatACatchWillPay) {
+    startInEmptySea();
+    MissionManager::startMission(MISSION_EARN_COINS);
+    waitForBars();
+    DVNFishObj& whale = play().fishesGroup().addFish(FISH_WHALE, 0, play());
+    whale.swimAlong(make<DVNLineMoves>(1.0F, Point{600, 240}, Point{0, 240}), 30);
+    step(5);
+    whale.ChangeState(FISH_STATE_CAUGHT);
+    step();
+    ASSERT_FALSE(seaOwesNothing());
+
+    enterBackground();
+    const SavedGame save = saved();
+    enterForeground();
+    ASSERT_TRUE(stepUntil(seaOwesNothing));
+    EXPECT_THAT(play().fishesGroup().coins(), testing::Not(IsEmpty()));
+    const struct {
+        const char* value;
+        int (GameStates::*get)() const;
+    } values[] = {
+        {"money", &GameStates::getMoney},
+        {"total score", &GameStates::getTotalScore},
+        {"experience towards the next level", &GameStates::getExp},
+        {"experience", &GameStates::getExperience},
+        {"energy", &GameStates::getEnergy},
+        {"fish caught", &GameStates::getTotalFishNum},
+        {"mission's progress", &GameStates::getMissionCurNum},
+    };
+    const GameStates* kept = save.operator->();
+    for (const auto& [value, get] : values) EXPECT_EQ((kept->*get)(), (states().*get)()) << value;
+    EXPECT_GT(states().getTotalScore(), 0);
+    EXPECT_EQ(save->getAchCurNum(ACHIEVEMENT_COINS_EARNED), states().getTotalScore());
+    EXPECT_EQ(states().getAchCurNum(ACHIEVEMENT_COINS_EARNED), states().getTotalScore());
 }
 
 TEST_F(PlayTest, TheFiguresOfAnOddSaveNeverRunOver) {
