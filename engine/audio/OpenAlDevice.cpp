@@ -33,16 +33,22 @@ ALint sourceValue(ALuint source, ALenum which) {
     return value;
 }
 
-// The tune, decoded a little ahead on a thread of its own, so that loading a scene never makes it stutter.
+float secondsPlayed(ALuint source) {
+    ALfloat seconds = 0;
+    alGetSourcef(source, AL_SEC_OFFSET, &seconds);
+    return seconds;
+}
+
+// The tune, decoded a little ahead on a thread of its own, so that loading a scene never makes it stutter. It
+// fades in and out: music cut off in one sample clicks as loud as it plays.
 class MusicStream {
 public:
     // Throws std::system_error, and leaves nothing playing, when the system refuses the thread.
-    MusicStream(std::unique_ptr<OggFile> file, float volume) : file_(std::move(file)) {
+    MusicStream(std::unique_ptr<OggFile> file, float volume) : file_(std::move(file)), volume_(volume) {
         alGenSources(1, &source_);
         alGenBuffers(kBuffers, buffers_.data());
-        setVolume(volume);
         for (const ALuint buffer : buffers_) queue(buffer);
-        alSourcePlay(source_);
+        fadeIn();
         try {
             feeder_ = std::thread([this] { feed(); });
         } catch (const std::system_error&) {
@@ -59,25 +65,38 @@ public:
         }
         wake_.notify_one();
         feeder_.join();
+        fadeOut();
         release();
     }
 
-    void setVolume(float volume) const { alSourcef(source_, AL_GAIN, volume); }
+    void setVolume(float volume) {
+        const std::lock_guard lock(mutex_);
+        volume_ = volume;
+        if (!paused_) alSourcef(source_, AL_GAIN, volume);
+    }
 
     void setPaused(bool paused) {
-        const std::lock_guard lock(mutex_);
-        paused_ = paused;
-        if (paused) {
-            alSourcePause(source_);
-        } else {
-            keepPlaying();
+        {
+            const std::lock_guard lock(mutex_);
+            paused_ = paused;
+            if (paused) {
+                fadeOut();
+                alSourcePause(source_);
+            } else {
+                keepPlaying();
+            }
         }
+        wake_.notify_one();
     }
 
 private:
     static constexpr int kBuffers = 4;
     static constexpr std::size_t kBufferBytes = 32768;  // about 0.2 s of stereo
     static constexpr std::chrono::milliseconds kFeedInterval{80};
+    // OpenAL eases a change of gain over one pass of its mixer, some 20 ms. A paused output makes no pass, so
+    // the wait for one is bounded.
+    static constexpr int kMixerPasses = 2;
+    static constexpr std::chrono::milliseconds kLongestWait{200};
 
     void queue(ALuint buffer) {
         fillBuffer(buffer, *file_, file_->readLooping(kBufferBytes));
@@ -90,7 +109,42 @@ private:
             alSourceUnqueueBuffers(source_, 1, &buffer);
             queue(buffer);
         }
-        if (sourceValue(source_, AL_SOURCE_STATE) != AL_PLAYING) alSourcePlay(source_);
+        if (sourceValue(source_, AL_SOURCE_STATE) != AL_PLAYING) fadeIn();
+    }
+
+    // A source starts at the gain it is given, at once; from silence, the mixer's easing is the fade. The
+    // feeder gives the music its gain once the mixer has begun it, so that nobody else waits for that.
+    void fadeIn() {
+        alSourcef(source_, AL_GAIN, 0);
+        alSourcePlay(source_);
+        rising_ = true;
+    }
+
+    void rise(std::unique_lock<std::mutex>& lock) {
+        rising_ = false;
+        lock.unlock();
+        awaitMixer();
+        lock.lock();
+        if (!paused_) alSourcef(source_, AL_GAIN, volume_);
+    }
+
+    void fadeOut() {
+        if (sourceValue(source_, AL_SOURCE_STATE) != AL_PLAYING) return;
+        alSourcef(source_, AL_GAIN, 0);
+        awaitMixer();
+    }
+
+    // Until the mixer has taken the music on by as many passes, each of which moves its place.
+    void awaitMixer() const {
+        constexpr auto kPoll = std::chrono::milliseconds(1);
+        ALint place = sourceValue(source_, AL_SAMPLE_OFFSET);
+        int passes = 0;
+        for (auto waited = kPoll; passes < kMixerPasses && waited <= kLongestWait; waited += kPoll) {
+            std::this_thread::sleep_for(kPoll);
+            const ALint now = sourceValue(source_, AL_SAMPLE_OFFSET);
+            if (now != place) ++passes;
+            place = now;
+        }
     }
 
     void release() {
@@ -100,16 +154,20 @@ private:
 
     void feed() {
         std::unique_lock lock(mutex_);
-        while (!wake_.wait_for(lock, kFeedInterval, [this] { return stopping_; })) {
+        while (!stopping_) {
+            if (rising_) rise(lock);
             if (!paused_) keepPlaying();
+            wake_.wait_for(lock, kFeedInterval, [this] { return stopping_ || rising_; });
         }
     }
 
     std::unique_ptr<OggFile> file_;
+    float volume_;
     ALuint source_ = 0;
     std::array<ALuint, kBuffers> buffers_{};
     std::mutex mutex_;
     bool paused_ = false;
+    bool rising_ = false;  // playing, and still to be given its gain
     bool stopping_ = false;
     std::condition_variable wake_;
     std::thread feeder_;
@@ -187,7 +245,7 @@ public:
 
     void playEffect(const std::string& asset) override {
         const ALuint buffer = effect(asset);
-        if (buffer == AL_NONE) return;
+        if (buffer == AL_NONE || !mayStartAnother(buffer)) return;
         const ALuint voice = takeVoice();
         alSourceStop(voice);
         alSourcei(voice, AL_BUFFER, static_cast<ALint>(buffer));
@@ -208,6 +266,8 @@ public:
 
 private:
     static constexpr int kVoices = 24;
+    static constexpr int kCopies = 4;
+    static constexpr float kTogether = 0.03;  // seconds, within which a copy is heard as the same sound
 
     struct Decoded {
         std::shared_ptr<OggFile> file;
@@ -229,6 +289,22 @@ private:
             fillBuffer(buffer, *sound.file, sound.samples);
         }
         return effects_.at(asset);
+    }
+
+    // Copies of an effect that start together only add up to a louder one, and enough of them pass full
+    // scale: the sea change pays every waiting shell in one frame. So a copy is dropped while another has
+    // only just started, and no effect takes more than a few voices from the rest.
+    bool mayStartAnother(ALuint buffer) const {
+        int sounding = 0;
+        for (const ALuint voice : voices_) {
+            if (static_cast<ALuint>(sourceValue(voice, AL_BUFFER)) != buffer ||
+                sourceValue(voice, AL_SOURCE_STATE) != AL_PLAYING) {
+                continue;
+            }
+            if (secondsPlayed(voice) < kTogether) return false;
+            ++sounding;
+        }
+        return sounding < kCopies;
     }
 
     // A silent voice, or else the one that has sounded longest. The voices stay in the order of their use.

@@ -20,22 +20,55 @@ using dorvane::test::refusingThreads;
 using testing::ElementsAre;
 using testing::EndsWith;
 
-// What OpenAL's wave driver has written down: interleaved 16-bit samples, mixed in real time.
+// What OpenAL's wave driver has written down: interleaved samples, full scale at 1, mixed in real time.
 struct Recording {
-    std::vector<std::int16_t> samples;
+    std::vector<float> samples;
     int channels = 1;
     int rate = 0;
 
     double seconds() const { return rate > 0 ? static_cast<double>(samples.size()) / channels / rate : 0; }
 
-    // Dither alone moves only the lowest bits, which leaves every high byte at 0 or -1.
-    bool heardBetween(double from, double to) const {
+    std::span<const float> between(double from, double to) const {
         const auto at = [this](double time) {
-            return std::min(samples.size(), static_cast<std::size_t>(time * rate) * channels);
+            return std::min(samples.size(), static_cast<std::size_t>(std::max(time, 0.0) * rate) * channels);
         };
-        const auto part = std::span(samples).first(at(to)).subspan(std::min(at(from), at(to)));
-        return std::ranges::any_of(part, [](std::int16_t sample) { return std::abs(sample) >= 512; });
+        return std::span(samples).first(at(to)).subspan(std::min(at(from), at(to)));
     }
+
+    bool heardBetween(double from, double to) const { return peakBetween(from, to) >= kHeard; }
+
+    float peakBetween(double from, double to) const {
+        float peak = 0;
+        for (const float sample : between(from, to)) peak = std::max(peak, std::abs(sample));
+        return peak;
+    }
+
+    struct Silence {
+        double from, to;  // seconds
+    };
+
+    // Every stretch of a tenth of a second or more in which nothing at all is heard.
+    std::vector<Silence> silences() const {
+        std::vector<Silence> found;
+        const auto time = [this](std::size_t frame) { return static_cast<double>(frame) / rate; };
+        const auto shortest = static_cast<std::size_t>(rate / 10);
+        const std::size_t frames = samples.size() / channels;
+        std::size_t quiet = 0;
+        for (std::size_t frame = 0; frame <= frames; ++frame) {
+            const auto first = samples.begin() + static_cast<std::ptrdiff_t>(frame * channels);
+            if (frame < frames &&
+                std::all_of(first, first + channels, [](float value) { return value == 0; })) {
+                ++quiet;
+                continue;
+            }
+            if (quiet >= shortest) found.push_back({time(frame - quiet), time(frame)});
+            quiet = 0;
+        }
+        return found;
+    }
+
+    // Far under anything that the game plays.
+    static constexpr float kHeard = 1.0f / 64;
 };
 
 class AudioTest : public EngineTest {
@@ -46,10 +79,12 @@ protected:
         return *Dictionary::load("ResourcesMapping.plist").text(key);
     }
 
-    // The machine's output, recorded.
+    // The machine's output, recorded as it is mixed: in floating point, and with OpenAL's own limiter off, so
+    // that what passes full scale shows.
     std::unique_ptr<AudioDevice> openRecorder() {
         write("openal.conf",
-              "[general]\ndrivers=wave\nsample-type=int16\n[wave]\nfile=" + path("heard.wav") + "\n");
+              "[general]\ndrivers=wave\nsample-type=float32\noutput-limiter=false\n[wave]\nfile=" +
+                  path("heard.wav") + "\n");
         setenv("ALSOFT_CONF", path("openal.conf").c_str(), 1);
         return openSystemAudio();
     }
@@ -63,8 +98,8 @@ protected:
         if (data == std::string::npos || wave.size() < data + 8) return recording;
         recording.channels = static_cast<unsigned char>(wave[22]);
         std::memcpy(&recording.rate, &wave[24], sizeof(std::int32_t));
-        recording.samples.resize((wave.size() - data - 8) / 2);
-        std::memcpy(recording.samples.data(), &wave[data + 8], recording.samples.size() * 2);
+        recording.samples.resize((wave.size() - data - 8) / sizeof(float));
+        std::memcpy(recording.samples.data(), &wave[data + 8], recording.samples.size() * sizeof(float));
         return recording;
     }
 
@@ -128,6 +163,55 @@ TEST_F(AudioTest, MoreEffectsThanVoicesAreHeardAndAMissingOneIsNamedOnce) {
         for (int i = 0; i < 50; ++i) device.playEffect(sound("sound_fashe"));
     }));
     EXPECT_THAT(takeErrors(), ElementsAre(EndsWith("sound: kraken.ogg")));
+}
+
+// The sea change pays every waiting shell in one loop, and so starts many coins in one frame: copies of one
+// sound that start together only add up to a louder one. Whatever their number, the mix stays under full
+// scale.
+TEST_F(AudioTest, CoinsPaidInOneFrameOverTheMusicStayUnderFullScale) {
+    const auto device = openRecorder();
+    const std::string coin = sound("sound_huodejinbi");
+    device->preloadEffect(coin);
+    device->playMusic(sound("sound_back"));
+    constexpr int kMostCoins = 16;
+    constexpr double kApart = 0.5;  // seconds, longer than the sound of the coins
+    std::vector<double> starts;
+    for (int coins = 1; coins <= kMostCoins; ++coins) {
+        starts.push_back(recordedFor(kApart * coins).seconds());
+        for (int i = 0; i < coins; ++i) device->playEffect(coin);
+    }
+    const Recording heard = recordedFor(starts.back() + kApart);
+    for (int coins = 1; coins <= kMostCoins; ++coins) {
+        const double start = starts[coins - 1];
+        EXPECT_LT(heard.peakBetween(start, start + kApart), 1) << coins << " coins";
+    }
+}
+
+// Cut off or set going in one sample, the music would click as loud as it plays.
+TEST_F(AudioTest, MusicFadesInAndOutAtEveryStartPauseAndStop) {
+    const auto device = openRecorder();
+    recordedFor(0.2);
+    device->playMusic(sound("sound_back"));
+    recordedFor(recorded().seconds() + 1.5);
+    device->pauseMusic();
+    recordedFor(recorded().seconds() + 0.3);
+    device->resumeMusic();
+    recordedFor(recorded().seconds() + 1.5);
+    device->stopMusic();
+    const Recording heard = recordedFor(recorded().seconds() + 0.3);
+
+    const float peak = heard.peakBetween(0, heard.seconds());
+    const auto silences = heard.silences();
+    ASSERT_EQ(silences.size(), 3U) << "before the music, paused and stopped";
+    for (const auto& [from, to] : silences) {
+        constexpr double kMoment = 0.001;
+        if (from > 0) {
+            EXPECT_LT(heard.peakBetween(from - kMoment, from), peak / 20) << "into the silence at " << from;
+        }
+        if (to + kMoment < heard.seconds()) {
+            EXPECT_LT(heard.peakBetween(to, to + kMoment), peak / 20) << "out of the silence at " << to;
+        }
+    }
 }
 
 TEST_F(AudioTest, ALoopGoesOnFromItsFirstSample) {
