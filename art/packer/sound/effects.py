@@ -15,9 +15,10 @@ def echoing(samples, seconds):
     return synth.reverberated(np.pad(samples, (0, round(seconds * synth.RATE / 2))), seconds, wet=0.3)
 
 
-def knock(hertz):
-    """On a block of wood."""
-    return ringing(hertz, 0.1, [(1, 1, 0.016), (2.6, 0.4, 0.008), (4.3, 0.15, 0.004)], attack=0.0005)
+def knock(hertz, ring=1):
+    """On a block of wood; a larger `ring` is a hollower block, which sounds on for longer."""
+    partials = [(1, 1, 0.016 * ring), (2.6, 0.4, 0.008 * ring), (4.3, 0.15, 0.004 * ring)]
+    return ringing(hertz, 0.1 * ring, partials, attack=0.0005)
 
 
 def button():
@@ -26,11 +27,12 @@ def button():
 
 
 def shot():
-    """A soft pop, over before the next one."""
+    """A soft pop, over before the next one. Its overtones carry the thump to a phone's speaker."""
     return mix(
-        (0, 1, glide(620, 130, 0.14, 0.03)),
-        (0, 0.3, glide(1240, 260, 0.1, 0.02)),
-        (0, 0.5, hiss(700, 3200, 0.014)),
+        (0, 0.8, glide(620, 130, 0.14, 0.03)),
+        (0, 0.7, glide(1240, 260, 0.1, 0.02)),
+        (0, 0.5, glide(1860, 390, 0.08, 0.015)),
+        (0, 0.8, hiss(700, 3200, 0.02)),
     )
 
 
@@ -51,14 +53,14 @@ def coins():
 
 
 def empty_purse():
-    """Two hollow notes, falling."""
-    hollow = [(1, 1, 0.055), (3, 0.4, 0.04), (5, 0.15, 0.025)]
+    """Two hollow notes, falling: odd overtones only, strong enough to be heard from a phone."""
+    hollow = [(1, 1, 0.055), (3, 0.7, 0.045), (5, 0.45, 0.03), (7, 0.2, 0.02)]
     return mix((0, 0.9, ringing(pitch("E4"), 0.16, hollow)), (0.12, 1, ringing(pitch("B3"), 0.26, hollow)))
 
 
 def countdown():
     """A clock ticking through the last two seconds."""
-    return mix(*((i / 2, 0.7 + i / 10, knock(pitch("G5" if i % 2 else "C6"))) for i in range(4)))
+    return mix(*((i / 2, 0.7 + i / 10, knock(pitch("G5" if i % 2 else "C6"), ring=2)) for i in range(4)))
 
 
 def free_coins():
@@ -75,12 +77,12 @@ def missile():
 
 
 def explosion():
-    """A thump under water, and the froth that follows it."""
+    """A thump under water, and the froth that follows it. The crack of the blast is what a phone's speaker gives."""
     blast = mix(
         (0, 1, glide(170, 42, 1.2, 0.2)),
         (0, 1.8, hiss(70, 520, 0.3, seed=5)),
-        (0, 1.1, hiss(400, 2600, 0.1, seed=6)),
-        (0.1, 0.16, hiss(1500, 5000, 0.26, attack=0.2, seed=7)),
+        (0, 2.4, hiss(400, 2600, 0.18, seed=6)),
+        (0.1, 0.35, hiss(1500, 5000, 0.26, attack=0.2, seed=7)),
         (0.35, 0.07, bubbles()),
     )
     return np.tanh(1.2 * blast)
