@@ -84,8 +84,7 @@ TEST_F(DesktopTest, ALastSaveThatFailedIsSaidOnStandardErrorAndInTheExitStatus) 
         "fail save to zip file " + screen.dataDirectory().string() + "/.saving: No such file or directory\n";
     const std::string summary =
         "dorvane: the last save failed (No such file or directory), so the next start finds the game of the "
-        "save "
-        "before it\n";
+        "save before it\n";
     EXPECT_THAT(output, HasSubstr(failure + summary));
     EXPECT_EQ(output.find("fail save"), output.rfind("fail save")) << output;
 }
