@@ -136,7 +136,7 @@ private:
     template <class Transfer>
     void forEachSavedValue(Transfer transfer);
     // Pays what the debtor owes and the rewards of the notices still queued, as play pays them. Answers
-    // whether anything was owed.
+    // whether anything may have been paid: there was a debtor, or a notice.
     bool settleUp();
 
     GameDataMananger& store_;
