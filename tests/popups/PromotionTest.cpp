@@ -67,12 +67,12 @@ protected:
 TEST_F(Promotion, IconsOfAnySizeTakeTurnsInOneBoxAndOpenTheirOwnLink) {
     addApp("tiny", tiny_, tiny_);
     addApp("wide", wide_, wide_);
-    launchOnline();
+    ASSERT_NO_FATAL_FAILURE(launchOnline());
     EXPECT_THAT(linksOpenedBy(kOnIcon), IsEmpty());
 
     std::set<std::string> seen;
     for (int beat = 0; beat < 30 && seen.size() < 2; ++beat, step(kBeatSteps)) {
-        waitForAnswer();
+        ASSERT_NO_FATAL_FAILURE(waitForAnswer());
         const std::string id = banner_->showAppInfo()->id;
         seen.insert(id);
         ASSERT_EQ(banner_->children().size(), 1U);
@@ -87,7 +87,7 @@ TEST_F(Promotion, IconsOfAnySizeTakeTurnsInOneBoxAndOpenTheirOwnLink) {
 }
 
 TEST_F(Promotion, OnlyOtherAppsOfTheGamesKindAreCandidates) {
-    launchOnline();
+    ASSERT_NO_FATAL_FAILURE(launchOnline());
     const std::string own = settings::kAppId;
     using Apps = std::vector<std::pair<std::string, std::string>>;  // id and type
     const std::pair<Apps, std::vector<std::string>> cases[] = {
@@ -111,7 +111,7 @@ TEST_F(Promotion, CachedIconIsHiddenAndDeafUntilTheFirstBeat) {
     directory().write("json.text", feed());
     directory().write("a.png", tiny_);
     directory().write("a-large.png", wide_);
-    launchOnline();
+    ASSERT_NO_FATAL_FAILURE(launchOnline());
     step(kBeatSteps - 1);
     EXPECT_FALSE(banner_->isVisible());
     EXPECT_THAT(linksOpenedBy(kOnIcon), IsEmpty());
@@ -122,8 +122,8 @@ TEST_F(Promotion, CachedIconIsHiddenAndDeafUntilTheFirstBeat) {
 
 TEST_F(Promotion, BrokenIconLeavesTheLastOneAndAnUnansweredPickWaitsThreeBeats) {
     addApp("good", tiny_, wide_);
-    launchOnline();
-    waitForAnswer();
+    ASSERT_NO_FATAL_FAILURE(launchOnline());
+    ASSERT_NO_FATAL_FAILURE(waitForAnswer());
     const RecommendApp good = banner_->getAppList().front();
 
     RecommendApp broken = good;
@@ -147,8 +147,8 @@ TEST_F(Promotion, APictureTooBigForItsBoxIsNotShownThoughALargerBoxTakesIt) {
     // 1600 x 960 pixels: more than a 72-unit icon is worth, not more than the exit dialog's picture.
     const std::string big = *files::read(files::assetPath("splash.png"));
     addApp("a", tiny_, big);
-    launchOnline();
-    waitForAnswer();
+    ASSERT_NO_FATAL_FAILURE(launchOnline());
+    ASSERT_NO_FATAL_FAILURE(waitForAnswer());
     back();
     EXPECT_TRUE(findSprite("a-large.png"));
     back();
@@ -164,8 +164,8 @@ TEST_F(Promotion, APictureTooBigForItsBoxIsNotShownThoughALargerBoxTakesIt) {
 
 TEST_F(Promotion, BannerGoesFromTheHomeScreenToEachDialogThatCarriesItAndBack) {
     addApp("a", tiny_, wide_);
-    launchOnline();
-    waitForAnswer();
+    ASSERT_NO_FATAL_FAILURE(launchOnline());
+    ASSERT_NO_FATAL_FAILURE(waitForAnswer());
     enterPlay();
     AchievementManager::defaultAchievementManager().updateAchNum(ACHIEVEMENT_LEVEL, 10);
     const std::function<void()> openers[] = {
@@ -189,8 +189,8 @@ TEST_F(Promotion, BannerGoesFromTheHomeScreenToEachDialogThatCarriesItAndBack) {
 
 TEST_F(Promotion, ExitDialogFitsTheAppsPictureAndOpensItsLink) {
     addApp("a", tiny_, wide_);
-    launchOnline();
-    waitForAnswer();
+    ASSERT_NO_FATAL_FAILURE(launchOnline());
+    ASSERT_NO_FATAL_FAILURE(waitForAnswer());
     back();
     ASSERT_TRUE(findSprite("a-large.png"));
     const Rect box = ui::boxOf(*findSprite("a-large.png"));
@@ -209,9 +209,11 @@ TEST_F(Promotion, ExitDialogFitsTheAppsPictureAndOpensItsLink) {
 
 TEST_F(Promotion, ExitDialogFallsBackOnItsOwnPictureAndLink) {
     addApp("a", tiny_, "not a picture");
-    launchOnline();
+    ASSERT_NO_FATAL_FAILURE(launchOnline());
     for (const bool bannerShown : {false, true}) {
-        if (bannerShown) waitForAnswer();
+        if (bannerShown) {
+            ASSERT_NO_FATAL_FAILURE(waitForAnswer());
+        }
         back();
         const Sprite* picture = findSprite("quit_bg_quitGame");
         ASSERT_TRUE(picture);

@@ -66,6 +66,15 @@ HttpServer::HttpServer() : listener_(socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC,
         getsockname(listener_, generic, &size) != 0) {
         throw std::runtime_error("cannot listen on the loopback interface");
     }
+    // An interface that is down still takes the bind, and then refuses every connection.
+    const int probe = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    const bool reached = probe >= 0 && connect(probe, generic, size) == 0;
+    if (probe >= 0) close(probe);
+    if (!reached) {
+        close(listener_);
+        throw std::runtime_error("the loopback interface is down, and these tests need it");
+    }
+    close(accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC));
     host_ = "127.0.0.1:" + std::to_string(ntohs(address.sin_port));
     acceptor_ = std::jthread([this](const std::stop_token& stop) { acceptConnections(stop); });
 }
