@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -27,14 +28,29 @@ extern char** environ;  // NOLINT(readability-redundant-declaration): POSIX leav
 
 namespace {
 
-// Set in a child's environment: the child runs what it is given itself.
+// Set in the children's environment: a child runs what it is given itself.
 constexpr const char* kAlone = "DORVANE_TEST_ALONE";
 
 struct Outcome {
     bool passed = false;
+    std::string why;  // why it did not pass: a crash, say, or an exit status
     std::string output;
-    std::string why;  // of a failure that is not the test's own, such as a crash
 };
+
+Outcome endOf(pid_t child) {
+    int status = 0;
+    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    Outcome outcome;
+    if (WIFSIGNALED(status)) {
+        outcome.why =
+            "ended by signal " + std::to_string(WTERMSIG(status)) + ": " + strsignal(WTERMSIG(status));
+    } else if (WEXITSTATUS(status) != 0) {
+        outcome.why = "exited with status " + std::to_string(WEXITSTATUS(status));
+    }
+    outcome.passed = outcome.why.empty();
+    return outcome;
+}
 
 // A child of this program with these arguments, whose standard output and error are read to the end.
 Outcome runChild(const std::vector<std::string>& args) {
@@ -43,55 +59,31 @@ Outcome runChild(const std::vector<std::string>& args) {
     for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
     argv.push_back(nullptr);
 
-    std::vector<std::string> environment{std::string(kAlone) + "=1"};
-    for (char** variable = environ; *variable != nullptr; ++variable) {
-        if (!std::string_view(*variable).starts_with(std::string(kAlone) + "="))
-            environment.emplace_back(*variable);
-    }
-    std::vector<char*> envp;
-    envp.reserve(environment.size() + 1);
-    for (std::string& variable : environment) envp.push_back(variable.data());
-    envp.push_back(nullptr);
-
-    int pipeEnds[2];
-    Outcome outcome;
-    if (pipe2(pipeEnds, O_CLOEXEC) != 0) {
-        outcome.why = std::string("no pipe: ") + std::strerror(errno);
-        return outcome;
-    }
+    std::array<int, 2> pipeEnds{};
+    if (pipe2(pipeEnds.data(), O_CLOEXEC) != 0)
+        return {.why = std::string("no pipe: ") + std::strerror(errno), .output = {}};
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDOUT_FILENO);
     posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDERR_FILENO);
     pid_t child = 0;
-    const int refused = posix_spawn(&child, "/proc/self/exe", &actions, nullptr, argv.data(), envp.data());
+    const int refused = posix_spawn(&child, "/proc/self/exe", &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     close(pipeEnds[1]);
 
-    if (refused != 0) {
-        close(pipeEnds[0]);
-        outcome.why = std::string("could not start: ") + std::strerror(refused);
-        return outcome;
-    }
-    char chunk[4096];
-    for (ssize_t got = 0; (got = read(pipeEnds[0], chunk, sizeof chunk)) != 0;) {
+    std::string output;
+    std::array<char, 4096> chunk{};
+    for (ssize_t got = 0; refused == 0 && (got = read(pipeEnds[0], chunk.data(), chunk.size())) != 0;) {
         if (got > 0)
-            outcome.output.append(chunk, static_cast<std::size_t>(got));
+            output.append(chunk.data(), static_cast<std::size_t>(got));
         else if (errno != EINTR)
             break;
     }
     close(pipeEnds[0]);
+    if (refused != 0) return {.why = std::string("could not start: ") + std::strerror(refused), .output = {}};
 
-    int status = 0;
-    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
-    }
-    if (WIFSIGNALED(status)) {
-        outcome.why = std::string("ended by signal ") + std::to_string(WTERMSIG(status)) + ": " +
-                      strsignal(WTERMSIG(status));
-    } else if (WEXITSTATUS(status) != 0) {
-        outcome.why = "exited with status " + std::to_string(WEXITSTATUS(status));
-    }
-    outcome.passed = outcome.why.empty();
+    Outcome outcome = endOf(child);
+    outcome.output = std::move(output);
     return outcome;
 }
 
@@ -142,57 +134,61 @@ const char* plural(std::size_t count) {
     return count == 1 ? "test" : "tests";
 }
 
+// One test in a child of its own; what it printed is shown only when it fails.
+bool passes(std::vector<std::string> args, const std::string& test) {
+    std::printf("[ RUN      ] %s\n", test.c_str());
+    std::fflush(stdout);
+    const auto start = std::chrono::steady_clock::now();
+    args.insert(args.end(), {"--gtest_filter=" + test, "--gtest_repeat=1", "--gtest_shuffle=0"});
+    const Outcome outcome = runChild(args);
+    const auto milliseconds = static_cast<long long>(millisecondsSince(start));
+    if (outcome.passed) {
+        std::printf("[       OK ] %s (%lld ms)\n", test.c_str(), milliseconds);
+        return true;
+    }
+    const std::string_view output = ownOutput(outcome.output, test);
+    std::fwrite(output.data(), 1, output.size(), stdout);
+    // A test that failed says so itself; a reason is news only when the child ended some other way.
+    const bool saidSo = outcome.output.find("[  FAILED  ] " + test + " (") != std::string::npos;
+    std::printf("[  FAILED  ] %s (%lld ms)%s%s\n", test.c_str(), milliseconds, saidSo ? "" : ": ",
+                saidSo ? "" : outcome.why.c_str());
+    return false;
+}
+
+void summarise(std::size_t ran, const std::vector<std::string>& failed,
+               std::chrono::steady_clock::time_point start) {
+    std::printf("[==========] %zu %s ran. (%lld ms total)\n", ran, plural(ran),
+                static_cast<long long>(millisecondsSince(start)));
+    std::printf("[  PASSED  ] %zu %s.\n", ran - failed.size(), plural(ran - failed.size()));
+    if (failed.empty()) return;
+    std::printf("[  FAILED  ] %zu %s, listed below:\n", failed.size(), plural(failed.size()));
+    for (const std::string& test : failed) std::printf("[  FAILED  ] %s\n", test.c_str());
+}
+
 // Runs each test in a child, repeats and shuffles as GoogleTest would, and answers the exit status.
 int runEachAlone(const std::vector<std::string>& args, const std::vector<std::string>& tests) {
     const int repeat = GTEST_FLAG_GET(repeat);
-    const bool shuffle = GTEST_FLAG_GET(shuffle);
-    unsigned seed = static_cast<unsigned>(GTEST_FLAG_GET(random_seed));
+    auto seed = static_cast<unsigned>(GTEST_FLAG_GET(random_seed));
     if (seed == 0) seed = static_cast<unsigned>(std::time(nullptr) % 99999) + 1;
 
     std::vector<std::string> failed;
     std::size_t ran = 0;
-    const auto runStart = std::chrono::steady_clock::now();
+    const auto start = std::chrono::steady_clock::now();
     for (int round = 0; repeat < 0 || round < repeat; ++round, ++seed) {
         if (repeat != 1) std::printf("\nRepeating all tests (iteration %d) . . .\n\n", round + 1);
         std::vector<std::string> order = tests;
-        if (shuffle) {
+        if (GTEST_FLAG_GET(shuffle)) {
             std::printf("Note: Randomizing tests' orders with a seed of %u .\n", seed);
             std::shuffle(order.begin(), order.end(), std::mt19937(seed));
         }
         std::printf("[==========] Running %zu %s, each in a process of its own.\n", order.size(),
                     plural(order.size()));
         for (const std::string& test : order) {
-            std::printf("[ RUN      ] %s\n", test.c_str());
-            std::fflush(stdout);
-            const auto start = std::chrono::steady_clock::now();
-            std::vector<std::string> childArgs = args;
-            childArgs.insert(childArgs.end(),
-                             {"--gtest_filter=" + test, "--gtest_repeat=1", "--gtest_shuffle=0"});
-            const Outcome outcome = runChild(childArgs);
             ++ran;
-            if (outcome.passed) {
-                std::printf("[       OK ] %s (%lld ms)\n", test.c_str(),
-                            static_cast<long long>(millisecondsSince(start)));
-                continue;
-            }
-            const std::string_view output = ownOutput(outcome.output, test);
-            std::fwrite(output.data(), 1, output.size(), stdout);
-            // A test that failed says so itself; a reason is news only when the child ended some other way.
-            const bool saidSo = output.size() < outcome.output.size() &&
-                                outcome.output.find("[  FAILED  ] " + test + " (") != std::string::npos;
-            std::printf("[  FAILED  ] %s (%lld ms)%s%s\n", test.c_str(),
-                        static_cast<long long>(millisecondsSince(start)), saidSo ? "" : ": ",
-                        saidSo ? "" : outcome.why.c_str());
-            failed.push_back(test);
+            if (!passes(args, test)) failed.push_back(test);
         }
     }
-    std::printf("[==========] %zu %s ran. (%lld ms total)\n", ran, plural(ran),
-                static_cast<long long>(millisecondsSince(runStart)));
-    std::printf("[  PASSED  ] %zu %s.\n", ran - failed.size(), plural(ran - failed.size()));
-    if (!failed.empty()) {
-        std::printf("[  FAILED  ] %zu %s, listed below:\n", failed.size(), plural(failed.size()));
-        for (const std::string& test : failed) std::printf("[  FAILED  ] %s\n", test.c_str());
-    }
+    summarise(ran, failed, start);
     return failed.empty() ? EXIT_SUCCESS : EXIT_FAILURE;
 }
 
@@ -210,6 +206,7 @@ int main(int argc, char** argv) {
         !GTEST_FLAG_GET(internal_run_death_test).empty()) {
         return RUN_ALL_TESTS();
     }
+    setenv(kAlone, "1", 1);
     const std::vector<std::string> tests = selectedTests(args);
     if (tests.size() == 1 && GTEST_FLAG_GET(repeat) == 1) return RUN_ALL_TESTS();
     return runEachAlone(args, tests);
