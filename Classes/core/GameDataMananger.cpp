@@ -188,29 +188,52 @@ bool GameDataMananger::saveDataFile() {
         unsaved_ = document_.failure();
     }
     if (unsaved_) {
-        const char* unsafe = unsaved_->named
-                                 ? ", syncing its directory: it has its name, but a loss of power "
-                                   "may still take it"
-                                 : "";
+        const char* unsafe = "";
+        if (unsaved_->named) {
+            newestHolds_ = Newest::Named;
+            unsafe = ", syncing its directory: it has its name, but a loss of power may still take it";
+        }
         log(LogLevel::Warning, "fail save to zip file " + unsaved_->path + ": " + unsaved_->reason + unsafe);
         return false;
     }
+    newestHolds_ = Newest::Safe;
     // Until the newest file is safe, no older one is given up.
     if (!std::exchange(saved_, true)) giveUpOlderGenerations();
     return true;
 }
 
-// A file that could not be read may hold a game, and stays until a save has worked. A directory that could
-// not be listed may hold any.
+// A run that could not list its directory has written nothing there, and cannot tell what the directory
+// holds.
 std::optional<std::string> GameDataMananger::whatTheNextStartFinds() const {
     if (!unsaved_) return std::nullopt;
+    if (unlisted_)
+        return "the saves in " + directory_ + " " + unlisted_->reason +
+               ": this run saved nothing, and cannot tell what the directory holds";
     const std::string& reason = unsaved_->reason;
     if (unsaved_->named)
         return "the last save could not be made safe (" + reason +
                "): the next start finds it, unless a loss of power takes it first";
-    const bool anEarlierGame = saved_ || !newGame_ || !unreadable_.empty();
-    return "the last save failed (" + reason + "), so the next start " +
-           (anEarlierGame ? "finds the game of the save before it" : "begins a new game");
+    return "the last save failed (" + reason + "), so the next start " + whatTheNextStartFindsInstead();
+}
+
+// A failed save leaves the newest name as it was. Without a save of this run there, the next start reads
+// again the files that this one could not, which stay until a save has worked, and then falls back on the
+// file that this run opened, or on nothing.
+std::string GameDataMananger::whatTheNextStartFindsInstead() const {
+    switch (newestHolds_) {
+        case Newest::Safe:
+            return "finds the game of the save before it";
+        case Newest::Named:
+            return "finds the game of the save before it, unless a loss of power takes that save first";
+        case Newest::Nothing:
+            break;
+    }
+    const std::string fallBack = newGame_ ? "begins a new game" : "finds the game that this run began with";
+    if (unreadable_.empty()) return fallBack;
+    std::string names;
+    for (const SaveFailure& failure : unreadable_)
+        names += (names.empty() ? "" : " and ") + disk::lastComponent(failure.path);
+    return "tries again to read " + names + ", and if it still cannot, " + fallBack;
 }
 
 // The file that was opened stays to fall back on. When it was the newest, the one before it gives way; the

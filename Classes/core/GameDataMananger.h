@@ -52,7 +52,8 @@ public:
     bool saveDataFile();
     // Why the last save did not reach the disk; nothing once one has.
     const std::optional<SaveFailure>& unsaved() const { return unsaved_; }
-    // When the last save did not reach the disk, what the next start finds instead, in a line for the player.
+    // When the last save did not reach the disk, a line for the player on what the next start finds instead,
+    // as far as this run can tell.
     std::optional<std::string> whatTheNextStartFinds() const;
 
     // As file names have it: "1.0" is "1_0_0".
@@ -71,6 +72,8 @@ private:
     bool openFirstSoundSlot();
     bool openSlot(const std::string& path);
     void reportUnreadable(const std::string& instead) const;
+    // What the next start finds when the last save failed before it took the newest name.
+    std::string whatTheNextStartFindsInstead() const;
     // Finds and ranks the saves, and chooses the slots. Answers why the directory could not be listed.
     std::optional<std::string> createDataFile(_datafile& slots, const std::string& directory);
     // Answers why the directory could not be listed whole. A subdirectory that cannot be does not matter:
@@ -99,6 +102,9 @@ private:
     bool newGame_ = false;                 // nothing on disk held the game that this run began with
     std::optional<SaveFailure> unlisted_;  // why this run writes nothing
     std::optional<SaveFailure> unsaved_;
+    // What the newest name holds: nothing of this run yet, or the last of its saves to take the name, which
+    // a loss of power may still take unless the directory was synced after it.
+    enum class Newest { Nothing, Named, Safe } newestHolds_ = Newest::Nothing;
 };
 
 }  // namespace dorvane

@@ -1,4 +1,7 @@
 // The whole game as a host sees it: surfaces, the background, purchases and the end.
+#include <fcntl.h>
+#include <sys/fsuid.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -15,6 +18,7 @@
 #include "Classes/Startup.h"
 #include "Classes/core/Disk.h"
 #include "Classes/core/GameApp.h"
+#include "engine/base/Files.h"
 #include "engine/base/Log.h"
 #include "engine/base/NotificationCenter.h"
 #include "engine/scene/Director.h"
@@ -141,63 +145,161 @@ TEST_F(StartupTest, AProcessThatJustExitsStillSaves) {
     EXPECT_EQ(saved()->getCloseTime(), kStartTime + 1);
 }
 
+// The disk of the runs below: while its counts last it fails renames and syncs of a directory, and it never
+// reads the save of that name.
+struct FailingDisk {
+    static void install() {
+        disk::systemCalls().rename = [](const char* from, const char* to) {
+            if (renames <= 0) return ::rename(from, to);
+            --renames;
+            errno = EIO;
+            return -1;
+        };
+        disk::systemCalls().fsync = [](int file) {
+            struct stat status {};
+            if (directorySyncs <= 0 || fstat(file, &status) != 0 || !S_ISDIR(status.st_mode))
+                return ::fsync(file);
+            --directorySyncs;
+            errno = EIO;
+            return -1;
+        };
+        disk::systemCalls().open = [](const char* path, int flags, mode_t mode) {
+            if (unreadable.empty() || (flags & O_ACCMODE) != O_RDONLY ||
+                disk::lastComponent(path) != unreadable)
+                return ::open(path, flags, mode);
+            errno = EIO;
+            return -1;
+        };
+    }
+
+    static inline int renames = 0;
+    static inline int directorySyncs = 0;
+    static inline std::string unreadable;
+};
+
+std::string listing(const TempDirectory& directory) {
+    std::string names;
+    for (const std::string& name : directory.names()) names += name + "\n";
+    return names;
+}
+
 // The last word of a game comes after its last write and says what the next start finds, whether a host
-// ends the game or the process just exits. Each run is a process of its own, so that the store goes as it
-// does at the end of a game.
+// ends the game or the process just exits, whatever the directory held and the saves of the run came to.
+// Each run is a process of its own, so that the store goes as it does at the end of a game.
 TEST_F(StartupTest, TheLastWordOfAGameComesAfterItsLastWriteAndSaysWhatTheNextStartFinds) {
+    // The money of each game: the run before saved 7, a newer save that the run cannot read holds 6, the
+    // save on the way to the background 8 and the stop's 9; -1 is a new game.
+    enum class Before { Nothing, AGame, AGameAndAnUnreadableSave, AnUnreadableSave, AnUnlistableDirectory };
+    enum class Save { None, Safe, NotMadeSafe, Failed };
     struct Case {
         const char* run;
-        bool earlierSave;
-        bool shutDown;  // or the process exits
-        int failedRenames;
-        bool failFromLaunch;
-        const char* nextStart;
+        Before before;
+        Save background;
+        Save stop;
+        bool exits;  // with no stop
+        std::string said;
+        int nextStart;
+        int nextStartIfStillUnreadable;
     };
-    for (const auto& [run, earlierSave, shutDown, failedRenames, failFromLaunch, nextStart] : {
-             Case{"a stop whose save fails once", true, true, 1, false,
-                  "finds the game of the save before it"},
-             Case{"an exit whose save fails once", true, false, 1, false,
-                  "finds the game of the save before it"},
-             Case{"a first run that can save nothing", false, true, 1000, true, "begins a new game"},
-             Case{"a stop whose save works", true, true, 0, false, ""},
+    const std::string failed = "the last save failed (Input/output error), so the next start ";
+    const std::string unsafe =
+        "the last save could not be made safe (Input/output error): the next start "
+        "finds it, unless a loss of power takes it first";
+    const std::string lastBeforeIt = failed + "finds the game of the save before it";
+    const std::string firstOfTheRun = failed + "finds the game that this run began with";
+    const std::string newGame = failed + "begins a new game";
+    const std::string unlisted = "the saves in " + files::writableDirectory() +
+                                 " could not be listed at start (Permission denied): this run saved nothing, "
+                                 "and cannot tell what the directory holds";
+    for (const auto& [run, before, background, stop, exits, said, nextStart, ifStillUnreadable] : {
+             Case{"a stop whose save works", Before::AGame, Save::None, Save::Safe, false, "", 9, 9},
+             {"a stop whose save fails", Before::AGame, Save::None, Save::Failed, false, firstOfTheRun, 7, 7},
+             {"an exit whose save fails", Before::AGame, Save::None, Save::Failed, true, firstOfTheRun, 7, 7},
+             {"a stop whose save fails after one that worked", Before::AGame, Save::Safe, Save::Failed, false,
+              lastBeforeIt, 8, 8},
+             {"a new player's stop whose save fails after one that took its name but was not made safe",
+              Before::Nothing, Save::NotMadeSafe, Save::Failed, false,
+              lastBeforeIt + ", unless a loss of power takes that save first", 8, 8},
+             {"a stop whose save takes its name but is not made safe", Before::AGame, Save::None,
+              Save::NotMadeSafe, false, unsafe, 9, 9},
+             {"a new player's stop whose save fails", Before::Nothing, Save::None, Save::Failed, false,
+              newGame, -1, -1},
+             {"a stop whose save fails, beside a save that could not be read",
+              Before::AGameAndAnUnreadableSave, Save::None, Save::Failed, false,
+              failed +
+                  "tries again to read GameData_1_0_0_5.xml, and if it still cannot, finds the game that "
+                  "this run began with",
+              6, 7},
+             {"a stop whose save fails, with only a save that could not be read", Before::AnUnreadableSave,
+              Save::None, Save::Failed, false,
+              failed + "tries again to read GameData_1_0_0_4.xml, and if it still cannot, begins a new game",
+              6, -1},
+             {"a stop whose save fails after one that set the unreadable save aside",
+              Before::AGameAndAnUnreadableSave, Save::Safe, Save::Failed, false, lastBeforeIt, 8, 8},
+             {"a stop in a directory that cannot be listed", Before::AnUnlistableDirectory, Save::None,
+              Save::Failed, false, unlisted, -1, -1},
          }) {
         SCOPED_TRACE(run);
         for (const std::string& name : directory().names())
             std::filesystem::remove_all(directory().file(name));
-        if (earlierSave) prepareSave([](GameStates& player) { player.setMoney(7); });
-        const std::set<std::string> before = directory().names();
-        static int renamesToFail = 0;
-        renamesToFail = failedRenames;
-        const auto failRenames = [] {
-            disk::systemCalls().rename = [](const char* from, const char* to) {
-                if (renamesToFail-- <= 0) return ::rename(from, to);
-                errno = EIO;
-                return -1;
-            };
-        };
+        if (before == Before::AGame || before == Before::AGameAndAnUnreadableSave)
+            prepareSave([](GameStates& player) { player.setMoney(7); });
+        if (before == Before::AGameAndAnUnreadableSave || before == Before::AnUnreadableSave)
+            prepareSave([](GameStates& player) { player.setMoney(6); });
+        const bool unreadable =
+            before == Before::AGameAndAnUnreadableSave || before == Before::AnUnreadableSave;
+        const std::string unreadableName = unreadable ? *directory().names().rbegin() : "";
+        // Its files can be made and opened by name, but not listed.
+        const bool unlistable = before == Before::AnUnlistableDirectory;
+        if (unlistable) {
+            using std::filesystem::perms;
+            std::filesystem::permissions(directory().path(), perms::others_write | perms::others_exec);
+        }
+
         const TempDirectory words;
         const pid_t child = fork();
         if (child == 0) {
-            setLogSink([&words](LogLevel level, std::string_view line) {
-                if (level == LogLevel::Warning && !line.starts_with("fail save")) words.write("said", line);
+            static bool stopping = false;
+            const auto sayLastWord = [&](std::string_view line) {
+                setfsuid(geteuid());
+                words.write("said", line);
+                words.write("names", listing(directory()));
+            };
+            setLogSink([&](LogLevel level, std::string_view line) {
+                if (stopping && level == LogLevel::Warning && !line.starts_with("fail save"))
+                    sayLastWord(line);
             });
-            if (failFromLaunch) failRenames();
+            FailingDisk::install();
+            FailingDisk::unreadable = unreadableName;
+            constexpr uid_t kNobody = 65534;
+            if (unlistable) setfsuid(kNobody);
             launchToHome();
-            states().setMoney(8);
-            failRenames();
-            if (shutDown) words.write("said", startup::shutDown().value_or(""));
+            if (background != Save::None) {
+                states().setMoney(8);
+                FailingDisk::directorySyncs = background == Save::NotMadeSafe ? 1 : 0;
+                enterBackground();
+                enterForeground();
+            }
+            states().setMoney(9);
+            // Once, so that a save after the last word would work and show.
+            FailingDisk::renames = stop == Save::Failed ? 1 : 0;
+            FailingDisk::directorySyncs = stop == Save::NotMadeSafe ? 1 : 0;
+            stopping = true;
+            if (!exits) sayLastWord(startup::shutDown().value_or(""));
             std::exit(0);
         }
         int status = -1;
         waitpid(child, &status, 0);
+        if (unlistable) std::filesystem::permissions(directory().path(), std::filesystem::perms::owner_all);
         EXPECT_EQ(status, 0);
-        const std::string failed = "the last save failed (Input/output error), so the next start ";
-        EXPECT_EQ(words.read("said"), *nextStart ? failed + nextStart : "");
-        if (*nextStart) {
-            EXPECT_EQ(directory().names(), before) << "nothing is written after the last word";
-        } else {
-            EXPECT_EQ(saved()->getMoney(), 8);
-        }
+        EXPECT_EQ(words.read("said"), said);
+        EXPECT_EQ(words.read("names"), listing(directory())) << "nothing is written after the last word";
+        EXPECT_EQ(saved()->getMoney(), nextStart);
+        const disk::SystemCalls real = disk::systemCalls();
+        FailingDisk::install();
+        FailingDisk::unreadable = unreadableName;
+        EXPECT_EQ(saved()->getMoney(), ifStillUnreadable) << "when the save still cannot be read";
+        disk::systemCalls() = real;
     }
 }
 
