@@ -228,7 +228,7 @@ std::string GameDataMananger::whatTheNextStartFindsInstead() const {
         case Newest::Nothing:
             break;
     }
-    const std::string fallBack = newGame_ ? "begins a new game" : "finds the game that this run began with";
+    std::string fallBack = newGame_ ? "begins a new game" : "finds the game that this run began with";
     if (unreadable_.empty()) return fallBack;
     std::string names;
     for (const SaveFailure& failure : unreadable_)
