@@ -43,6 +43,13 @@ public:
     EndReason endReason() const { return endReason_; }
     // Caught, and its coins not yet paid. A mermaid waiting for her answer counts as sold.
     bool awaitsPayment() const;
+    // A mermaid caught and waiting to be sold or released.
+    bool awaitsAnswer() const {
+        return state_ == FISH_STATE_MERMAID_CAUGHT || state_ == FISH_STATE_MERMAID_WAIT;
+    }
+    // What a catch counts towards, which entering FISH_STATE_CAUGHT reports: for a fish that is paid for
+    // before it gets there.
+    void countCatch();
     void CaughtFish() { ChangeState(FISH_STATE_FADE); }
 
     // One of the kind's paths, drawn at random.

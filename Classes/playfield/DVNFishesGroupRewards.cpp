@@ -27,12 +27,14 @@ float randomUpTo(float limit) {
 
 }  // namespace
 
-void DVNFishesGroup::payFor(const DVNFishObj& fish) {
+void DVNFishesGroup::payFor(DVNFishObj& fish) {
     credit(fish);
     AddCoinsAnimat(fish.getScore(), fish.sprite().position());
 }
 
-void DVNFishesGroup::credit(const DVNFishObj& fish) {
+void DVNFishesGroup::credit(DVNFishObj& fish) {
+    // Paid as sold, she counts as a sale does.
+    if (fish.awaitsAnswer()) fish.countCatch();
     const int exp = scaled(fish.getExp(), config_.getGlobalExpRatio());
     const int energy = scaled(fish.getEnergy(), config_.getGlobalEnergyRatio());
 
@@ -52,9 +54,10 @@ void DVNFishesGroup::settleUp() {
     for (const Ref<DVNFishObj>& fish : fishes_) {
         if (fish->awaitsPayment()) credit(*fish);
     }
+    if (missile_) missile_->reportScore();
 }
 
-void DVNFishesGroup::payIfOwed(const DVNFishObj& fish) {
+void DVNFishesGroup::payIfOwed(DVNFishObj& fish) {
     if (fish.awaitsPayment()) payFor(fish);
 }
 

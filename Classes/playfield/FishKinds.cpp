@@ -144,8 +144,7 @@ void DVNFishMermaid::ChangeState(FISH_STATES state) {
 
 // Hurried to the end of her path, she would fade away before the player is asked about her.
 void DVNFishMermaid::ClearUp(float speed) {
-    const bool isHeld = state() == FISH_STATE_MERMAID_CAUGHT || state() == FISH_STATE_MERMAID_WAIT;
-    DVNFishObj::ClearUp(isHeld ? 0 : speed);
+    DVNFishObj::ClearUp(awaitsAnswer() ? 0 : speed);
 }
 
 void DVNFishMermaid::setFree() {
