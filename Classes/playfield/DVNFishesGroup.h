@@ -79,9 +79,10 @@ public:
     // Pays coins that come from no fish.
     void getRewardMoney(int money);
     // Pays at once, without the show, all that the catches under way will pay: every fish that is caught and
-    // not yet paid, a mermaid waiting for her answer as sold, and a missile's blast as if it ended now. For a
-    // save, which puts the state back after it, so that play goes on and pays them itself in their time; and
-    // for when play on this sea is over, after which nothing steps the fish or the missile.
+    // not yet paid, a mermaid held for her answer as that answer has it so far, and a missile's blast as if
+    // it ended now. For a save, which puts the state back after it, so that play goes on and pays them
+    // itself in their time; and for when play on this sea is over, after which nothing steps the fish or the
+    // missile.
     void settleUp() override;
     // Shows a payout without making one.
     void AddCoinsAnimat(int money, Point point);
@@ -105,8 +106,8 @@ private:
     void testShots(const DVNFishObj& fish);
     void testBlast(DVNFishObj& fish);
 
-    void payFor(DVNFishObj& fish);
-    void credit(DVNFishObj& fish);
+    void payFor(const DVNFishObj& fish);
+    void credit(const DVNFishObj& fish);
     // For a fish that is taken out of the sea before it is dead.
     void payIfOwed(DVNFishObj& fish);
     void stepBanner();

@@ -27,14 +27,12 @@ float randomUpTo(float limit) {
 
 }  // namespace
 
-void DVNFishesGroup::payFor(DVNFishObj& fish) {
+void DVNFishesGroup::payFor(const DVNFishObj& fish) {
     credit(fish);
     AddCoinsAnimat(fish.getScore(), fish.sprite().position());
 }
 
-void DVNFishesGroup::credit(DVNFishObj& fish) {
-    // Paid as sold, she counts as a sale does.
-    if (fish.awaitsAnswer()) fish.countCatch();
+void DVNFishesGroup::credit(const DVNFishObj& fish) {
     const int exp = scaled(fish.getExp(), config_.getGlobalExpRatio());
     const int energy = scaled(fish.getEnergy(), config_.getGlobalEnergyRatio());
 
@@ -52,12 +50,14 @@ void DVNFishesGroup::getRewardMoney(int money) {
 
 void DVNFishesGroup::settleUp() {
     for (const Ref<DVNFishObj>& fish : fishes_) {
+        fish->countAnswer();
         if (fish->awaitsPayment()) credit(*fish);
     }
     if (missile_) missile_->reportScore();
 }
 
 void DVNFishesGroup::payIfOwed(DVNFishObj& fish) {
+    fish.countAnswer();
     if (fish.awaitsPayment()) payFor(fish);
 }
 

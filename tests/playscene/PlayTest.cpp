@@ -595,8 +595,9 @@ public:
                 return allIsPaid() || front() != FORE_LAYER_PLAYING;
             });
             if (!settled) break;
-            if (front() == FORE_LAYER_PLAYING) continue;
+            // A dialog that is already shrinking has had its answer.
             waitForDialog();
+            if (front() == FORE_LAYER_PLAYING) continue;
             tapButton(front() == FORE_LAYER_MERMAID ? "btn_sell" : "unlock_ach_btn_ok");
             waitForDialog();
         }
@@ -619,9 +620,9 @@ TEST_P(CatchUnderWay, IsPaidWholeInTheSaveOnTheWayToTheBackgroundAndOnceInPlay) 
     enterBackground();
     const SavedGame save = saved();
     enterForeground();
-    EXPECT_TRUE(playUntilAllIsPaid()) << "the catch was paid without its show";
+    const bool coinsFlew = playUntilAllIsPaid();
     EXPECT_THAT(differences(*save.operator->(), states()), IsEmpty());
-    EXPECT_GT(states().getTotalScore(), 0);
+    EXPECT_EQ(coinsFlew, states().getTotalScore() > 0) << "coins paid without their show, or shown unpaid";
     EXPECT_GT(states().getMissionCurNum(), 0);
 }
 
@@ -646,6 +647,20 @@ INSTANTIATE_TEST_SUITE_P(
                            [](PlayTest& test) {
                                catchAMermaid(test);
                                test.waitFor(FORE_LAYER_MERMAID);
+                           }},
+                    Moment{"AMermaidSoldWhileHerDialogShrinks", MISSION_CATCH_FISH,
+                           [](PlayTest& test) {
+                               catchAMermaid(test);
+                               test.waitFor(FORE_LAYER_MERMAID);
+                               test.tapButton("btn_sell");
+                               test.step(5);
+                           }},
+                    Moment{"AMermaidReleasedWhileHerDialogShrinks", MISSION_RELEASE_MERMAID,
+                           [](PlayTest& test) {
+                               catchAMermaid(test);
+                               test.waitFor(FORE_LAYER_MERMAID);
+                               test.back();
+                               test.step(5);
                            }}),
     [](const auto& info) { return info.param.name; });
 
