@@ -462,7 +462,6 @@ TEST_F(PlayTest, FiringIntoALivingSeaEarnsProgressThatIsSaved) {
 
 // ---- A catch under way and the save on the way to the background ----
 
-// Every value that the save keeps, but the clock's: the play time, its achievement and the close time.
 template <auto get>
 double valueOf(const PlayerValues& player) {
     return static_cast<double>((player.*get)());
@@ -473,6 +472,7 @@ double achievementOf(const PlayerValues& player) {
     return player.getAchCurNum(code);
 }
 
+// Every value that the save keeps, but the clock's: the play time, its achievement and the close time.
 constexpr std::pair<const char*, double (*)(const PlayerValues&)> kSavedValues[] = {
     {"wheel's day", valueOf<&PlayerValues::getLastBonusTime>},
     {"launches", valueOf<&PlayerValues::getLaunchCount>},
@@ -607,8 +607,8 @@ public:
 };
 
 // A phone may end the game in the background at any moment, so the save made on the way there holds all
-// that a catch under way will pay: a mermaid waiting for her answer as sold, a missile's blast as ended. Back
-// in the game, the catch pays once, and its coins fly.
+// that a catch under way will pay: a missile's blast as ended, a mermaid as the player has answered so
+// far, or as sold. Back in the game, the catch pays once, and its coins fly.
 TEST_P(CatchUnderWay, IsPaidWholeInTheSaveOnTheWayToTheBackgroundAndOnceInPlay) {
     startInEmptySea();
     MissionManager::startMission(GetParam().mission);
