@@ -75,6 +75,7 @@ bool DVNFishObj::stepState() {
 }
 
 void DVNFishObj::ChangeState(FISH_STATES state) {
+    if (state == FISH_STATE_CAUGHT && state_ != FISH_STATE_CAUGHT) countCatch();
     if (state != state_) recordState(state);
 
     switch (state) {
@@ -86,7 +87,6 @@ void DVNFishObj::ChangeState(FISH_STATES state) {
             play(kind_.animations.struggle);
             break;
         case FISH_STATE_CAUGHT:
-            reportCatch();
             play(kind_.animations.caught);
             targetSpeed_ = 0;
             break;
@@ -112,8 +112,12 @@ bool DVNFishObj::awaitsPayment() const {
     }
 }
 
+void DVNFishObj::countCatch() {
+    MissionManager::updateMission(MISSION_CATCH_FISH, 1);
+    reportCatch();
+}
+
 void DVNFishObj::recordState(FISH_STATES state) {
-    if (state == FISH_STATE_CAUGHT) MissionManager::updateMission(MISSION_CATCH_FISH, 1);
     if (state == FISH_STATE_FADE && state_ == FISH_STATE_CAUGHT) endReason_ = EndReason::Caught;
     if (state == FISH_STATE_FADE && state_ == FISH_STATE_SWIM) endReason_ = EndReason::LeftTheSea;
     state_ = state;

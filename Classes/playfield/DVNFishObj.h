@@ -41,8 +41,11 @@ public:
     virtual void ChangeState(FISH_STATES state);
     FISH_STATES state() const { return state_; }
     EndReason endReason() const { return endReason_; }
-    // Caught, and its coins not yet paid. A mermaid waiting for her answer counts as sold.
-    bool awaitsPayment() const;
+    // Caught, and its coins not yet paid.
+    virtual bool awaitsPayment() const;
+    // For a fish that is settled while the player's answer for it is still to come, or still to stand:
+    // counts now what that answer will count. Only a mermaid is held for one.
+    virtual void countAnswer() {}
     void CaughtFish() { ChangeState(FISH_STATE_FADE); }
 
     // One of the kind's paths, drawn at random.
@@ -111,6 +114,8 @@ protected:
     virtual bool stepState();
     // What a catch of this kind counts towards.
     virtual void reportCatch() {}
+    // Everything that a catch counts towards, which entering FISH_STATE_CAUGHT reports.
+    void countCatch();
     // Whether the picture is turned upside down, which mirrors the collision circles too.
     virtual bool isFlipped() const { return false; }
 

@@ -78,8 +78,11 @@ public:
     // Rewards: DVNFishesGroupRewards.cpp.
     // Pays coins that come from no fish.
     void getRewardMoney(int money);
-    // Pays every fish that is caught and not yet paid at once, without the show: for a save, which puts the
-    // state back after it, and for when play on this sea is over. Nothing may step the fish after that.
+    // Pays at once, without the show, all that the catches under way will pay: every fish that is caught and
+    // not yet paid, a mermaid held for her answer as that answer has it so far, and a missile's blast as if
+    // it ended now. For a save, which puts the state back after it, so that play goes on and pays them
+    // itself in their time; and for when play on this sea is over, after which nothing steps the fish or the
+    // missile.
     void settleUp() override;
     // Shows a payout without making one.
     void AddCoinsAnimat(int money, Point point);
@@ -106,7 +109,7 @@ private:
     void payFor(const DVNFishObj& fish);
     void credit(const DVNFishObj& fish);
     // For a fish that is taken out of the sea before it is dead.
-    void payIfOwed(const DVNFishObj& fish);
+    void payIfOwed(DVNFishObj& fish);
     void stepBanner();
     void dropBonusNet();
     void burstStars();

@@ -50,11 +50,14 @@ void DVNFishesGroup::getRewardMoney(int money) {
 
 void DVNFishesGroup::settleUp() {
     for (const Ref<DVNFishObj>& fish : fishes_) {
+        fish->countAnswer();
         if (fish->awaitsPayment()) credit(*fish);
     }
+    if (missile_) missile_->reportScore();
 }
 
-void DVNFishesGroup::payIfOwed(const DVNFishObj& fish) {
+void DVNFishesGroup::payIfOwed(DVNFishObj& fish) {
+    fish.countAnswer();
     if (fish.awaitsPayment()) payFor(fish);
 }
 

@@ -1,5 +1,6 @@
 #include "Classes/playfield/DVNMissile.h"
 
+#include "Classes/core/AchievementManager.h"
 #include "Classes/core/GameApp.h"
 #include "Classes/core/MyMath.h"
 #include "Classes/core/ResourceManager.h"
@@ -27,6 +28,10 @@ DVNMissile::DVNMissile(Point point, Node& layer)
                    ZOrder::Missile),
       explodeScale_(GameApp::shared().config().getMissileExplodeScale()) {
     sprite().runAction(action::repeatForever(animateFrames(kLaserKey, kLaserFrames, kLaserSecondsPerFrame)));
+}
+
+void DVNMissile::reportScore() const {
+    reportAchievement(ACHIEVEMENT_MISSILE_COINS, scoreNum_);
 }
 
 void DVNMissile::ShootBullet(Point target) {

@@ -21,6 +21,8 @@ public:
     // What the fish in the blast are worth so far.
     int getScoreNum() const { return scoreNum_; }
     void setScoreNum(int score) { scoreNum_ = score; }
+    // Reports that worth to its achievement, as the cannon does once the blast is over.
+    void reportScore() const;
 
 private:
     void LaunchMissile();

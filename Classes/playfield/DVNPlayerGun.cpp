@@ -136,7 +136,7 @@ bool DVNPlayerGun::stepMissile(float dt) {
         return true;
     }
 
-    reportAchievement(ACHIEVEMENT_MISSILE_COINS, missile_->getScoreNum());
+    missile_->reportScore();
     missile_ = nullptr;
     ChangeGun(states_.getCurGunLevel(), PLAY_GUN_NORMAL);
     if (playScene_) {

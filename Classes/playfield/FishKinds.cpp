@@ -144,14 +144,31 @@ void DVNFishMermaid::ChangeState(FISH_STATES state) {
 
 // Hurried to the end of her path, she would fade away before the player is asked about her.
 void DVNFishMermaid::ClearUp(float speed) {
-    const bool isHeld = state() == FISH_STATE_MERMAID_CAUGHT || state() == FISH_STATE_MERMAID_WAIT;
-    DVNFishObj::ClearUp(isHeld ? 0 : speed);
+    DVNFishObj::ClearUp(isHeld() ? 0 : speed);
 }
 
 void DVNFishMermaid::setFree() {
+    countRelease();
     ChangeState(FISH_STATE_SWIM);
     setTargetSpeed(savedSpeed() * kMermaidEscapeRatio);
     markReleased();
+}
+
+bool DVNFishMermaid::awaitsPayment() const {
+    return DVNFishObj::awaitsPayment() && !(isHeld() && answer_ == Answer::Release);
+}
+
+void DVNFishMermaid::countAnswer() {
+    if (!isHeld()) return;
+    if (answer_ == Answer::Sell) {
+        countCatch();
+    } else {
+        countRelease();
+    }
+}
+
+void DVNFishMermaid::countRelease() {
+    MissionManager::updateMission(MISSION_RELEASE_MERMAID, 1);
 }
 
 bool DVNFishMermaid::stepState() {

@@ -109,10 +109,22 @@ public:
     // She swims off at twice the speed at which she was caught, and nothing catches her again.
     void setFree();
 
+    // The player's answer so far. It stands once her dialog has shrunk away; until then a save takes it as
+    // given, and one made before the answer counts her as sold.
+    enum class Answer { Sell, Release };
+    Answer answer() const { return answer_; }
+    void setAnswer(Answer answer) { answer_ = answer; }
+    bool awaitsPayment() const override;
+    void countAnswer() override;
+
 private:
     bool stepState() override;
+    // Caught, and waiting for the answer to stand.
+    bool isHeld() const { return state() == FISH_STATE_MERMAID_CAUGHT || state() == FISH_STATE_MERMAID_WAIT; }
+    static void countRelease();
 
     bool struggled_ = false;
+    Answer answer_ = Answer::Sell;
 };
 
 // A shell lies still, opens now and then, and can be caught only while open (FISH_STATE_STRUGGLE). Once it

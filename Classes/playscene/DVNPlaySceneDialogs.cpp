@@ -140,7 +140,6 @@ void DVNPlayScene::sellMermaidFish(DVNFishMermaid* mermaid) {
 
 void DVNPlayScene::releaseMermaidFish(DVNFishMermaid* mermaid) {
     app_.sound().playMermaidSound();
-    MissionManager::updateMission(MISSION_RELEASE_MERMAID, 1);
     mermaid->setFree();
     closeMermaidScene();
 }

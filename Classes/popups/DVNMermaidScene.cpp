@@ -8,6 +8,11 @@ namespace {
 
 constexpr int kDisplayMermaidZ = ZOrder::Dialog + 1;
 
+void answer(DVNMermaidScene& dialog, DVNFishMermaid::Answer answer) {
+    if (dialog.caughtFish) dialog.caughtFish->setAnswer(answer);
+    dialog.HideScene();
+}
+
 }  // namespace
 
 DVNMermaidScene::DVNMermaidScene() {
@@ -49,8 +54,8 @@ void DVNMermaidScene::HideScene() {
 }
 
 void DVNMermaidScene::HideSceneFinished() {
-    if (!playScene) return;
-    if (choice_ == Choice::Sell) {
+    if (!playScene || !caughtFish) return;
+    if (caughtFish->answer() == DVNFishMermaid::Answer::Sell) {
         playScene->sellMermaidFish(caughtFish);
     } else {
         playScene->releaseMermaidFish(caughtFish);
@@ -59,14 +64,12 @@ void DVNMermaidScene::HideSceneFinished() {
 
 void DVNMermaidScene::btnSellPress(Object* /*sender*/) {
     ui::playClick();
-    choice_ = Choice::Sell;
-    HideScene();
+    answer(*this, DVNFishMermaid::Answer::Sell);
 }
 
 // No click: the sound of a release is the mermaid's own, when she swims off.
 void DVNMermaidScene::btnReleasePress(Object* /*sender*/) {
-    choice_ = Choice::Release;
-    HideScene();
+    answer(*this, DVNFishMermaid::Answer::Release);
 }
 
 }  // namespace dorvane

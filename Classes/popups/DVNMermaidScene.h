@@ -22,18 +22,16 @@ public:
     void btnReleasePress(Object* sender);
 
     PlayDialogOwner* playScene = nullptr;
-    // Waits in the paused sea, which owns her.
+    // Waits in the paused sea, which owns her. Each press tells her the answer so far, so that a save made
+    // while the dialog shrinks takes it as given.
     DVNFishMermaid* caughtFish = nullptr;
 
 private:
-    enum class Choice { Release, Sell };
-
     void onEnter() override;
     void onExit() override;
     void addDisplayMermaid();
 
     Sprite* panel_ = nullptr;
-    Choice choice_ = Choice::Release;
     Ref<DVNFishMermaid> displayMermaid_;
     Timer swimTimer_;
 };

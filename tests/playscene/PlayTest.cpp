@@ -1,6 +1,10 @@
 // Playing: aiming, the cannon's buttons, the missile, the economy and the seas.
 #include <algorithm>
 #include <climits>
+#include <ostream>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "Classes/core/Assets.h"
 #include "Classes/playfield/FishKinds.h"
@@ -456,42 +460,209 @@ TEST_F(PlayTest, FiringIntoALivingSeaEarnsProgressThatIsSaved) {
     EXPECT_EQ(saved()->getExp(), exp);
 }
 
-// A phone may end the game in the background at any moment, so the save made on the way there holds all
-// that a catch under way will pay. Back in the game, the catch pays once, and its coins fly.
-TEST_F(PlayTest, TheSaveOnTheWayToTheBackgroundHoldsAllThatACatchWillPay) {
-    startInEmptySea();
-    MissionManager::startMission(MISSION_EARN_COINS);
-    waitForBars();
-    DVNFishObj& whale = play().fishesGroup().addFish(FISH_WHALE, 0, play());
+// ---- A catch under way and the save on the way to the background ----
+
+template <auto get>
+double valueOf(const PlayerValues& player) {
+    return static_cast<double>((player.*get)());
+}
+
+template <int code>
+double achievementOf(const PlayerValues& player) {
+    return player.getAchCurNum(code);
+}
+
+// Every value that the save keeps, but the clock's: the play time, its achievement and the close time.
+constexpr std::pair<const char*, double (*)(const PlayerValues&)> kSavedValues[] = {
+    {"wheel's day", valueOf<&PlayerValues::getLastBonusTime>},
+    {"launches", valueOf<&PlayerValues::getLaunchCount>},
+    {"music", valueOf<&PlayerValues::getIsMusic>},
+    {"effects", valueOf<&PlayerValues::getIsEffect>},
+    {"sound", valueOf<&PlayerValues::getIsSound>},
+    {"vibration", valueOf<&PlayerValues::getIsShake>},
+    {"money", valueOf<&PlayerValues::getMoney>},
+    {"experience towards the next level", valueOf<&PlayerValues::getExp>},
+    {"energy", valueOf<&PlayerValues::getEnergy>},
+    {"level", valueOf<&PlayerValues::getLevel>},
+    {"cannon", valueOf<&PlayerValues::getCurGunLevel>},
+    {"highest cannon", valueOf<&PlayerValues::getMaxGunLevel>},
+    {"cannon 8", valueOf<&PlayerValues::getIsUnlockGun8>},
+    {"cannon 9", valueOf<&PlayerValues::getIsUnlockGun9>},
+    {"cannon 10", valueOf<&PlayerValues::getIsUnlockGun10>},
+    {"cannon's kind", valueOf<&PlayerValues::getCurGunType>},
+    {"sea's time in its mode", valueOf<&PlayerValues::getSceneRunTime>},
+    {"low-money countdown", valueOf<&PlayerValues::getBonusTime>},
+    {"sea's mode", valueOf<&PlayerValues::getGameMode>},
+    {"formation due", valueOf<&PlayerValues::getSpecialMode>},
+    {"sea", valueOf<&PlayerValues::getGameScene>},
+    {"formations", valueOf<&PlayerValues::getPlayedSceneCount>},
+    {"experience", valueOf<&PlayerValues::getExperience>},
+    {"fish caught", valueOf<&PlayerValues::getTotalFishNum>},
+    {"total score", valueOf<&PlayerValues::getTotalScore>},
+    {"whales", valueOf<&PlayerValues::getWhaleNum>},
+    {"mermaids", valueOf<&PlayerValues::getMermaidNum>},
+    {"skates", valueOf<&PlayerValues::getSkateNum>},
+    {"richest", valueOf<&PlayerValues::getRichest>},
+    {"mission", valueOf<&PlayerValues::getCurMission>},
+    {"mission's state", valueOf<&PlayerValues::getMissionState>},
+    {"mission accepted", valueOf<&PlayerValues::getMissionAcceptTime>},
+    {"mission handed in", valueOf<&PlayerValues::getMissionSubmitTime>},
+    {"mission's reset", valueOf<&PlayerValues::getMissionResetTime>},
+    {"mission's progress", valueOf<&PlayerValues::getMissionCurNum>},
+    {"mission's target", valueOf<&PlayerValues::getMissionTagNum>},
+    {"rated", valueOf<&PlayerValues::getRateIsShow>},
+    {"achievement: misses in a row", achievementOf<ACHIEVEMENT_MISS_STREAK>},
+    {"achievement: fish in a net", achievementOf<ACHIEVEMENT_FISH_IN_NET>},
+    {"achievement: kinds in a net", achievementOf<ACHIEVEMENT_KINDS_IN_NET>},
+    {"achievement: good nets in a row", achievementOf<ACHIEVEMENT_CATCH_STREAK>},
+    {"achievement: coins earned", achievementOf<ACHIEVEMENT_COINS_EARNED>},
+    {"achievement: coins spent", achievementOf<ACHIEVEMENT_COINS_SPENT>},
+    {"achievement: level", achievementOf<ACHIEVEMENT_LEVEL>},
+    {"achievement: coins of a missile", achievementOf<ACHIEVEMENT_MISSILE_COINS>},
+    {"achievement: missions", achievementOf<ACHIEVEMENT_MISSIONS>},
+};
+
+// One line for each value in which the two differ.
+std::vector<std::string> differences(const PlayerValues& saved, const PlayerValues& played) {
+    std::vector<std::string> lines;
+    for (const auto& [name, value] : kSavedValues) {
+        if (value(saved) != value(played))
+            lines.push_back(format("%s: %g saved, %g played", name, value(saved), value(played)));
+    }
+    return lines;
+}
+
+// A moment at which the game goes to the background with something caught and not yet paid in full.
+struct Moment {
+    const char* name;
+    MISSION_CODES mission;
+    void (*arrange)(PlayTest& test);
+};
+
+void PrintTo(const Moment& moment, std::ostream* out) {
+    *out << moment.name;
+}
+
+void catchAWhale(PlayTest& test) {
+    DVNFishObj& whale = test.play().fishesGroup().addFish(FISH_WHALE, 0, test.play());
     whale.swimAlong(make<DVNLineMoves>(1.0F, Point{600, 240}, Point{0, 240}), 30);
-    step(5);
+    test.step(5);
     whale.ChangeState(FISH_STATE_CAUGHT);
-    step();
-    ASSERT_FALSE(seaOwesNothing());
+    test.step();
+}
+
+// Six gold whales wait where the missile will burst: 1200 coins, a record that is worth a notice.
+void burstAMissileOnGoldWhales(PlayTest& test) {
+    for (int whale = 0; whale < 6; ++whale) {
+        test.play()
+            .fishesGroup()
+            .addFish(FISH_GOLD_WHALE, 0, test.play())
+            .swimAlong(make<DVNLineMoves>(1.0F, kOpenWater, Point{0, kOpenWater.y}), 0);
+    }
+    test.states().setEnergy(test.config().getEnergyMax());
+    test.step();
+    test.tapButton("play_btn_missile");
+    test.stepSeconds(0.5);
+    test.tap(kOpenWater);
+    ASSERT_TRUE(test.stepUntil([] {
+        const DVNMissile* missile = PlayTest::play().gun().missile();
+        return missile && missile->state() == BULLET_STATE_OPEN;
+    }));
+}
+
+void catchAMermaid(PlayTest& test) {
+    DVNFishObj& mermaid = test.play().fishesGroup().addFish(FISH_MERMAID, 0, test.play());
+    mermaid.swimAlong(make<DVNLineMoves>(1.0F, Point{600, 240}, Point{0, 240}), 30);
+    test.step(5);
+    mermaid.ChangeState(FISH_STATE_MERMAID_CAUGHT);
+    test.step();
+}
+
+class CatchUnderWay : public PlayTest, public testing::WithParamInterface<Moment> {
+public:
+    static bool allIsPaid() {
+        return seaOwesNothing() && !play().gun().missile() && states().getAchNotifyList().empty() &&
+               front() == FORE_LAYER_PLAYING;
+    }
+
+    // Plays on, selling each mermaid and collecting each notice, until nothing is under way. Answers whether
+    // coins flew on the way.
+    bool playUntilAllIsPaid() {
+        bool coinsFlew = false;
+        for (int round = 0; round < 10 && !allIsPaid(); ++round) {
+            const bool settled = stepUntil([&coinsFlew] {
+                coinsFlew = coinsFlew || !play().fishesGroup().coins().empty();
+                return allIsPaid() || front() != FORE_LAYER_PLAYING;
+            });
+            if (!settled) break;
+            // A dialog that is already shrinking has had its answer.
+            waitForDialog();
+            if (front() == FORE_LAYER_PLAYING) continue;
+            tapButton(front() == FORE_LAYER_MERMAID ? "btn_sell" : "unlock_ach_btn_ok");
+            waitForDialog();
+        }
+        EXPECT_TRUE(allIsPaid());
+        return coinsFlew;
+    }
+};
+
+// A phone may end the game in the background at any moment, so the save made on the way there holds all
+// that a catch under way will pay: a missile's blast as ended, a mermaid as the player has answered so
+// far, or as sold. Back in the game, the catch pays once, and its coins fly.
+TEST_P(CatchUnderWay, IsPaidWholeInTheSaveOnTheWayToTheBackgroundAndOnceInPlay) {
+    startInEmptySea();
+    MissionManager::startMission(GetParam().mission);
+    waitForBars();
+    GetParam().arrange(*this);
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_FALSE(allIsPaid());
 
     enterBackground();
     const SavedGame save = saved();
     enterForeground();
-    ASSERT_TRUE(stepUntil(seaOwesNothing));
-    EXPECT_THAT(play().fishesGroup().coins(), testing::Not(IsEmpty()));
-    const struct {
-        const char* value;
-        int (GameStates::*get)() const;
-    } values[] = {
-        {"money", &GameStates::getMoney},
-        {"total score", &GameStates::getTotalScore},
-        {"experience towards the next level", &GameStates::getExp},
-        {"experience", &GameStates::getExperience},
-        {"energy", &GameStates::getEnergy},
-        {"fish caught", &GameStates::getTotalFishNum},
-        {"mission's progress", &GameStates::getMissionCurNum},
-    };
-    const GameStates* kept = save.operator->();
-    for (const auto& [value, get] : values) EXPECT_EQ((kept->*get)(), (states().*get)()) << value;
-    EXPECT_GT(states().getTotalScore(), 0);
-    EXPECT_EQ(save->getAchCurNum(ACHIEVEMENT_COINS_EARNED), states().getTotalScore());
-    EXPECT_EQ(states().getAchCurNum(ACHIEVEMENT_COINS_EARNED), states().getTotalScore());
+    const bool coinsFlew = playUntilAllIsPaid();
+    EXPECT_THAT(differences(*save.operator->(), states()), IsEmpty());
+    EXPECT_EQ(coinsFlew, states().getTotalScore() > 0) << "coins paid without their show, or shown unpaid";
+    EXPECT_GT(states().getMissionCurNum(), 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Moments, CatchUnderWay,
+    testing::Values(Moment{"AFadingWhale", MISSION_EARN_COINS, catchAWhale},
+                    Moment{"TheFirstFrameOfABlast", MISSION_EARN_COINS, burstAMissileOnGoldWhales},
+                    Moment{"TheMiddleOfABlast", MISSION_EARN_COINS,
+                           [](PlayTest& test) {
+                               burstAMissileOnGoldWhales(test);
+                               test.step(80);
+                           }},
+                    Moment{"TheLastMomentsOfABlast", MISSION_EARN_COINS,
+                           [](PlayTest& test) {
+                               burstAMissileOnGoldWhales(test);
+                               // Of its 2.64 s.
+                               test.stepSeconds(2.6);
+                               ASSERT_TRUE(PlayTest::play().gun().missile());
+                           }},
+                    Moment{"AMermaidInHerCaughtAnimation", MISSION_CATCH_FISH, catchAMermaid},
+                    Moment{"AMermaidAwaitingHerAnswer", MISSION_CATCH_FISH,
+                           [](PlayTest& test) {
+                               catchAMermaid(test);
+                               test.waitFor(FORE_LAYER_MERMAID);
+                           }},
+                    Moment{"AMermaidSoldWhileHerDialogShrinks", MISSION_CATCH_FISH,
+                           [](PlayTest& test) {
+                               catchAMermaid(test);
+                               test.waitFor(FORE_LAYER_MERMAID);
+                               test.tapButton("btn_sell");
+                               test.step(5);
+                           }},
+                    Moment{"AMermaidReleasedWhileHerDialogShrinks", MISSION_RELEASE_MERMAID,
+                           [](PlayTest& test) {
+                               catchAMermaid(test);
+                               test.waitFor(FORE_LAYER_MERMAID);
+                               test.back();
+                               test.step(5);
+                           }}),
+    [](const auto& info) { return info.param.name; });
 
 TEST_F(PlayTest, TheFiguresOfAnOddSaveNeverRunOver) {
     startInEmptySea([](GameStates& player) {
