@@ -7,11 +7,15 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <cmath>
 #include <condition_variable>
+#include <cstdint>
+#include <cstring>
 #include <future>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <numbers>
 #include <system_error>
 #include <thread>
 
@@ -22,9 +26,25 @@
 namespace engine {
 namespace {
 
+// OpenAL plays a mono sound 4.5 dB down on each side of a stereo output, and a stereo one as it is, so a mono
+// effect would be heard 1.5 LU quieter beside the music than its file measures. Made stereo here, 3 dB down
+// on each side, it is heard at its file's loudness.
 void fillBuffer(ALuint buffer, const OggFile& file, const std::vector<char>& samples) {
-    alBufferData(buffer, file.channels() == 1 ? AL_FORMAT_MONO16 : AL_FORMAT_STEREO16, samples.data(),
-                 static_cast<ALsizei>(samples.size()), file.rate());
+    if (file.channels() == 2) {
+        alBufferData(buffer, AL_FORMAT_STEREO16, samples.data(), static_cast<ALsizei>(samples.size()),
+                     file.rate());
+        return;
+    }
+    std::vector<std::int16_t> mono(samples.size() / sizeof(std::int16_t));
+    std::memcpy(mono.data(), samples.data(), mono.size() * sizeof(std::int16_t));
+    std::vector<std::int16_t> stereo;
+    stereo.reserve(2 * mono.size());
+    for (const std::int16_t sample : mono) {
+        const auto side = static_cast<std::int16_t>(std::lround(sample * std::numbers::sqrt2 / 2));
+        stereo.insert(stereo.end(), {side, side});
+    }
+    alBufferData(buffer, AL_FORMAT_STEREO16, stereo.data(),
+                 static_cast<ALsizei>(stereo.size() * sizeof(std::int16_t)), file.rate());
 }
 
 ALint sourceValue(ALuint source, ALenum which) {

@@ -11,6 +11,7 @@
 #include "engine/base/Files.h"
 #include "engine/base/Log.h"
 #include "tests/engine/EngineTest.h"
+#include "tests/support/Loudness.h"
 #include "tests/support/RefusedThreads.h"
 
 namespace engine {
@@ -33,6 +34,15 @@ struct Recording {
             return std::min(samples.size(), static_cast<std::size_t>(std::max(time, 0.0) * rate) * channels);
         };
         return std::span(samples).first(at(to)).subspan(std::min(at(from), at(to)));
+    }
+
+    // As the loudness meter takes it.
+    dorvane::test::loudness::Sound soundBetween(double from, double to) const {
+        dorvane::test::loudness::Sound sound{.channels = std::vector<std::vector<double>>(channels),
+                                             .rate = rate};
+        const std::span<const float> stretch = between(from, to);
+        for (std::size_t i = 0; i < stretch.size(); ++i) sound.channels[i % channels].push_back(stretch[i]);
+        return sound;
     }
 
     bool heardBetween(double from, double to) const { return peakBetween(from, to) >= kHeard; }
@@ -185,6 +195,41 @@ TEST_F(AudioTest, CoinsPaidInOneFrameOverTheMusicStayUnderFullScale) {
         const double start = starts[coins - 1];
         EXPECT_LT(heard.peakBetween(start, start + kApart), 1) << coins << " coins";
     }
+}
+
+// What the speaker plays, measured as the sound files are: the music comes out sample for sample as it is
+// decoded (see below), so at its file's loudness, and each effect, played alone, stands near it.
+TEST_F(AudioTest, EveryEffectIsHeardLevelWithTheMusicAndUnderFullScale) {
+    namespace loudness = dorvane::test::loudness;
+    const double music = loudness::integrated(loudness::decoded(sound("sound_back")));
+    std::vector<std::string> effects;
+    for (const auto& entry : std::filesystem::directory_iterator(DORVANE_ASSETS)) {
+        const std::string name = entry.path().filename();
+        if (entry.path().extension() == ".ogg" && name != sound("sound_back")) effects.push_back(name);
+    }
+    ASSERT_GT(effects.size(), 10U);
+    const auto device = openRecorder();
+    for (const std::string& effect : effects) device->preloadEffect(effect);
+    std::vector<double> starts;
+    for (const std::string& effect : effects) {
+        starts.push_back(recorded().seconds());
+        device->playEffect(effect);
+        const loudness::Sound file = loudness::decoded(effect);
+        recordedFor(starts.back() + static_cast<double>(file.channels.at(0).size()) / file.rate + 0.2);
+    }
+    starts.push_back(recorded().seconds());
+    const Recording heard = recorded();
+
+    std::vector<double> levels;
+    for (std::size_t i = 0; i < effects.size(); ++i) {
+        const auto played = heard.soundBetween(starts[i], starts[i + 1]);
+        levels.push_back(loudness::loudestMoment(played));
+        EXPECT_GE(levels.back(), music - 3) << effects[i] << " against the music's " << music;
+        EXPECT_LE(loudness::truePeak(played), -1) << effects[i];
+    }
+    const auto [quietest, loudest] = std::ranges::minmax_element(levels);
+    EXPECT_LE(*loudest - *quietest, 8)
+        << effects[loudest - levels.begin()] << " against " << effects[quietest - levels.begin()];
 }
 
 // Cut off or set going in one sample, the music would click as loud as it plays.
