@@ -20,6 +20,7 @@ std::unique_ptr<OggFile> OggFile::open(const std::string& asset) {
     }
     ogg->channels_ = info->channels;
     ogg->rate_ = static_cast<int>(info->rate);
+    ogg->frames_ = ov_pcm_total(&ogg->file_, -1);
     return ogg;
 }
 

@@ -4,6 +4,7 @@
 #define OV_EXCLUDE_STATIC_CALLBACKS
 #include <vorbis/vorbisfile.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,6 +22,11 @@ public:
 
     int channels() const { return channels_; }
     int rate() const { return rate_; }
+    // The length, in samples of each channel.
+    std::int64_t frames() const { return frames_; }
+
+    // The next read begins at this frame.
+    void seek(std::int64_t frame) { ov_pcm_seek(&file_, frame); }
 
     std::vector<char> readAll();
     // Goes on from the start when it reaches the end.
@@ -34,6 +40,7 @@ private:
     OggVorbis_File file_{};
     int channels_ = 0;
     int rate_ = 0;
+    std::int64_t frames_ = 0;
 };
 
 }  // namespace engine

@@ -6,12 +6,17 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <chrono>
+#include <cmath>
 #include <condition_variable>
+#include <cstdint>
+#include <cstring>
 #include <future>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <numbers>
 #include <system_error>
 #include <thread>
 
@@ -22,9 +27,25 @@
 namespace engine {
 namespace {
 
+// OpenAL plays a mono sound 4.5 dB down on each side of a stereo output, and a stereo one as it is, so a mono
+// effect would be heard 1.5 LU quieter beside the music than its file measures. Made stereo here, 3 dB down
+// on each side, it is heard at its file's loudness.
 void fillBuffer(ALuint buffer, const OggFile& file, const std::vector<char>& samples) {
-    alBufferData(buffer, file.channels() == 1 ? AL_FORMAT_MONO16 : AL_FORMAT_STEREO16, samples.data(),
-                 static_cast<ALsizei>(samples.size()), file.rate());
+    if (file.channels() == 2) {
+        alBufferData(buffer, AL_FORMAT_STEREO16, samples.data(), static_cast<ALsizei>(samples.size()),
+                     file.rate());
+        return;
+    }
+    std::vector<std::int16_t> mono(samples.size() / sizeof(std::int16_t));
+    std::memcpy(mono.data(), samples.data(), mono.size() * sizeof(std::int16_t));
+    std::vector<std::int16_t> stereo;
+    stereo.reserve(2 * mono.size());
+    for (const std::int16_t sample : mono) {
+        const auto side = static_cast<std::int16_t>(std::lround(sample * std::numbers::sqrt2 / 2));
+        stereo.insert(stereo.end(), {side, side});
+    }
+    alBufferData(buffer, AL_FORMAT_STEREO16, stereo.data(),
+                 static_cast<ALsizei>(stereo.size() * sizeof(std::int16_t)), file.rate());
 }
 
 ALint sourceValue(ALuint source, ALenum which) {
@@ -39,16 +60,35 @@ float secondsPlayed(ALuint source) {
     return seconds;
 }
 
-// The tune, decoded a little ahead on a thread of its own, so that loading a scene never makes it stutter. It
-// fades in and out: music cut off in one sample clicks as loud as it plays.
+ALint bufferValue(ALuint buffer, ALenum which) {
+    ALint value = 0;
+    alGetBufferi(buffer, which, &value);
+    return value;
+}
+
+// Rises from silence over the first `frames` of interleaved 16-bit samples.
+void riseFromSilence(std::vector<char>& samples, int channels, std::size_t frames) {
+    const std::size_t rising = std::min(frames * channels, samples.size() / sizeof(std::int16_t));
+    for (std::size_t i = 0; i < rising; ++i) {
+        const auto frame = static_cast<double>(i / channels);
+        std::int16_t sample = 0;
+        std::memcpy(&sample, &samples[i * sizeof sample], sizeof sample);
+        sample = static_cast<std::int16_t>(sample * frame / frames);
+        std::memcpy(&samples[i * sizeof sample], &sample, sizeof sample);
+    }
+}
+
+// The tune, decoded a little ahead on a thread of its own, so that loading a scene never makes it stutter.
+// What the game asks of it is done on that thread too, since a fade waits for the mixer and the game's frame
+// must not. Music cut off in one sample clicks as loud as it plays, so a pause and a stop fade out first; a
+// resume fades in from where the pause began to fade, so that nothing of the tune is lost. A start needs no
+// fade: the tune begins softly.
 class MusicStream {
 public:
     // Throws std::system_error, and leaves nothing playing, when the system refuses the thread.
     MusicStream(std::unique_ptr<OggFile> file, float volume) : file_(std::move(file)), volume_(volume) {
         alGenSources(1, &source_);
         alGenBuffers(kBuffers, buffers_.data());
-        for (const ALuint buffer : buffers_) queue(buffer);
-        fadeIn();
         try {
             feeder_ = std::thread([this] { feed(); });
         } catch (const std::system_error&) {
@@ -59,47 +99,90 @@ public:
     MusicStream(const MusicStream&) = delete;
     MusicStream& operator=(const MusicStream&) = delete;
     ~MusicStream() {
-        {
-            const std::lock_guard lock(mutex_);
-            stopping_ = true;
-        }
-        wake_.notify_one();
+        stop();
         feeder_.join();
-        fadeOut();
         release();
     }
 
     void setVolume(float volume) {
         const std::lock_guard lock(mutex_);
         volume_ = volume;
-        if (!paused_) alSourcef(source_, AL_GAIN, volume);
+        if (audible_) alSourcef(source_, AL_GAIN, volume);
     }
 
-    void setPaused(bool paused) {
-        {
-            const std::lock_guard lock(mutex_);
-            paused_ = paused;
-            if (paused) {
-                fadeOut();
-                alSourcePause(source_);
-            } else {
-                keepPlaying();
-            }
-        }
-        wake_.notify_one();
-    }
+    void setPaused(bool paused) { ask(paused ? Wish::Paused : Wish::Playing); }
+    // For good: it fades out, and then is silent.
+    void stop() { ask(Wish::Stopped); }
+    bool hasStopped() const { return stopped_; }
 
 private:
+    enum class Wish { Playing, Paused, Stopped };
+
     static constexpr int kBuffers = 4;
     static constexpr std::size_t kBufferBytes = 32768;  // about 0.2 s of stereo
     static constexpr std::chrono::milliseconds kFeedInterval{80};
+    static constexpr double kRise = 0.02;  // seconds, of the fade in at a resume
     // OpenAL eases a change of gain over one pass of its mixer, some 20 ms. A paused output makes no pass, so
     // the wait for one is bounded.
     static constexpr int kMixerPasses = 2;
     static constexpr std::chrono::milliseconds kLongestWait{200};
 
-    void queue(ALuint buffer) {
-        fillBuffer(buffer, *file_, file_->readLooping(kBufferBytes));
+    void ask(Wish wish) {
+        {
+            const std::lock_guard lock(mutex_);
+            if (wish_ != Wish::Stopped) wish_ = wish;
+        }
+        wake_.notify_one();
+    }
+
+    // What is asked, as soon as it differs from what plays, or else after a while.
+    Wish awaitWish() {
+        std::unique_lock lock(mutex_);
+        wake_.wait_for(lock, kFeedInterval,
+                       [this] { return wish_ == Wish::Stopped || (wish_ == Wish::Playing) != audible_; });
+        return wish_;
+    }
+
+    void feed() {
+        playFrom(0, false);
+        for (Wish wish = awaitWish(); wish != Wish::Stopped; wish = awaitWish()) {
+            if (wish == Wish::Paused) fadeOut();
+            if (wish == Wish::Playing && !audible_) playFrom(pausedAt_, true);
+            if (audible_) keepPlaying();
+        }
+        fadeOut();
+        alSourceStop(source_);
+        stopped_ = true;
+    }
+
+    // A frame counted on past the end, where the loop has brought it.
+    std::int64_t inTheTune(std::int64_t frame) const {
+        return file_->frames() > 0 ? frame % file_->frames() : 0;
+    }
+
+    // Fills the queue again from that frame of the tune, and plays it at its volume.
+    void playFrom(std::int64_t frame, bool rising) {
+        alSourceStop(source_);  // silent already, if it ever played
+        alSourcei(source_, AL_BUFFER, AL_NONE);
+        file_->seek(frame);
+        queueStart_ = frame;
+        for (const ALuint buffer : buffers_) {
+            std::vector<char> samples = file_->readLooping(kBufferBytes);
+            if (rising && buffer == buffers_.front()) {
+                riseFromSilence(samples, file_->channels(), static_cast<std::size_t>(kRise * file_->rate()));
+            }
+            queue(buffer, samples);
+        }
+        {
+            const std::lock_guard lock(mutex_);
+            audible_ = true;
+            alSourcef(source_, AL_GAIN, volume_);
+        }
+        alSourcePlay(source_);
+    }
+
+    void queue(ALuint buffer, const std::vector<char>& samples) {
+        fillBuffer(buffer, *file_, samples);
         alSourceQueueBuffers(source_, 1, &buffer);
     }
 
@@ -107,31 +190,26 @@ private:
         for (ALint spent = sourceValue(source_, AL_BUFFERS_PROCESSED); spent > 0; --spent) {
             ALuint buffer = 0;
             alSourceUnqueueBuffers(source_, 1, &buffer);
-            queue(buffer);
+            const ALint frames = bufferValue(buffer, AL_SIZE) / bufferValue(buffer, AL_CHANNELS) /
+                                 (bufferValue(buffer, AL_BITS) / 8);
+            queueStart_ = inTheTune(queueStart_ + frames);
+            queue(buffer, file_->readLooping(kBufferBytes));
         }
-        if (sourceValue(source_, AL_SOURCE_STATE) != AL_PLAYING) fadeIn();
+        // Fed too late, it ran out.
+        if (sourceValue(source_, AL_SOURCE_STATE) != AL_PLAYING) alSourcePlay(source_);
     }
 
-    // A source starts at the gain it is given, at once; from silence, the mixer's easing is the fade. The
-    // feeder gives the music its gain once the mixer has begun it, so that nobody else waits for that.
-    void fadeIn() {
-        alSourcef(source_, AL_GAIN, 0);
-        alSourcePlay(source_);
-        rising_ = true;
-    }
-
-    void rise(std::unique_lock<std::mutex>& lock) {
-        rising_ = false;
-        lock.unlock();
-        awaitMixer();
-        lock.lock();
-        if (!paused_) alSourcef(source_, AL_GAIN, volume_);
-    }
-
+    // Silent once the mixer has eased the gain down, and then held there.
     void fadeOut() {
-        if (sourceValue(source_, AL_SOURCE_STATE) != AL_PLAYING) return;
-        alSourcef(source_, AL_GAIN, 0);
+        if (!audible_) return;
+        {
+            const std::lock_guard lock(mutex_);
+            audible_ = false;
+            pausedAt_ = inTheTune(queueStart_ + sourceValue(source_, AL_SAMPLE_OFFSET));
+            alSourcef(source_, AL_GAIN, 0);
+        }
         awaitMixer();
+        alSourcePause(source_);
     }
 
     // Until the mixer has taken the music on by as many passes, each of which moves its place.
@@ -152,23 +230,18 @@ private:
         alDeleteBuffers(kBuffers, buffers_.data());
     }
 
-    void feed() {
-        std::unique_lock lock(mutex_);
-        while (!stopping_) {
-            if (rising_) rise(lock);
-            if (!paused_) keepPlaying();
-            wake_.wait_for(lock, kFeedInterval, [this] { return stopping_ || rising_; });
-        }
-    }
-
+    // The feeder's alone, once it runs.
     std::unique_ptr<OggFile> file_;
-    float volume_;
+    std::int64_t queueStart_ = 0;  // the frame of the tune where the first queued buffer begins
+    std::int64_t pausedAt_ = 0;    // the frame where the last fade out began
+
     ALuint source_ = 0;
     std::array<ALuint, kBuffers> buffers_{};
     std::mutex mutex_;
-    bool paused_ = false;
-    bool rising_ = false;  // playing, and still to be given its gain
-    bool stopping_ = false;
+    float volume_;
+    Wish wish_ = Wish::Playing;
+    bool audible_ = false;  // playing at its volume; only the feeder changes it
+    std::atomic<bool> stopped_ = false;
     std::condition_variable wake_;
     std::thread feeder_;
 };
@@ -189,6 +262,7 @@ public:
     OpenAlDevice& operator=(const OpenAlDevice&) = delete;
     ~OpenAlDevice() override {
         music_.reset();
+        fading_.clear();
         alDeleteSources(kVoices, voices_.data());
         for (const auto& [asset, buffer] : effects_) alDeleteBuffers(1, &buffer);
         alcMakeContextCurrent(nullptr);
@@ -200,7 +274,7 @@ public:
     void preloadMusic(const std::string& asset) override { OggFile::open(asset); }
 
     void playMusic(const std::string& asset) override {
-        music_.reset();
+        stopMusic();
         auto file = OggFile::open(asset);
         if (!file) return;
         try {
@@ -215,7 +289,13 @@ public:
     void resumeMusic() override {
         if (music_) music_->setPaused(false);
     }
-    void stopMusic() override { music_.reset(); }
+    // The music fades out on its own thread, which is joined once it has.
+    void stopMusic() override {
+        std::erase_if(fading_, [](const auto& music) { return music->hasStopped(); });
+        if (!music_) return;
+        music_->stop();
+        fading_.push_back(std::move(music_));
+    }
     void setMusicVolume(float volume) override {
         musicVolume_ = volume;
         if (music_) music_->setVolume(volume);
@@ -256,8 +336,10 @@ public:
         for (const ALuint voice : voices_) alSourcef(voice, AL_GAIN, volume);
     }
 
-    // Without the extension the mixer runs on, as it always did.
+    // Without the extension the mixer runs on, as it always did. Music that is fading out ends first: the
+    // paused mixer would hold it where it is, and cut it off.
     void pauseOutput() override {
+        fading_.clear();
         if (pauseDevice_ && resumeDevice_) pauseDevice_(device_);
     }
     void resumeOutput() override {
@@ -324,6 +406,7 @@ private:
     std::map<std::string, ALuint> effects_;
     std::map<std::string, std::future<Decoded>> decoding_;
     std::unique_ptr<MusicStream> music_;
+    std::vector<std::unique_ptr<MusicStream>> fading_;  // stopped
     float musicVolume_ = 1;
 };
 

@@ -1,8 +1,12 @@
 #include <algorithm>
+#include <chrono>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <functional>
+#include <optional>
 #include <span>
 
 #include "engine/audio/Audio.h"
@@ -11,6 +15,7 @@
 #include "engine/base/Files.h"
 #include "engine/base/Log.h"
 #include "tests/engine/EngineTest.h"
+#include "tests/support/Loudness.h"
 #include "tests/support/RefusedThreads.h"
 
 namespace engine {
@@ -33,6 +38,15 @@ struct Recording {
             return std::min(samples.size(), static_cast<std::size_t>(std::max(time, 0.0) * rate) * channels);
         };
         return std::span(samples).first(at(to)).subspan(std::min(at(from), at(to)));
+    }
+
+    // As the loudness meter takes it.
+    dorvane::test::loudness::Sound soundBetween(double from, double to) const {
+        dorvane::test::loudness::Sound sound{.channels = std::vector<std::vector<double>>(channels),
+                                             .rate = rate};
+        const std::span<const float> stretch = between(from, to);
+        for (std::size_t i = 0; i < stretch.size(); ++i) sound.channels[i % channels].push_back(stretch[i]);
+        return sound;
     }
 
     bool heardBetween(double from, double to) const { return peakBetween(from, to) >= kHeard; }
@@ -124,6 +138,30 @@ protected:
         }
         return false;
     }
+
+    // The tune started, paused, resumed and stopped, each heard for a while.
+    Recording musicPausedAndStopped() {
+        const auto device = openRecorder();
+        recordedFor(0.2);
+        device->playMusic(sound("sound_back"));
+        recordedFor(recorded().seconds() + 1.5);
+        device->pauseMusic();
+        recordedFor(recorded().seconds() + 0.3);
+        device->resumeMusic();
+        recordedFor(recorded().seconds() + 1.5);
+        device->stopMusic();
+        return recordedFor(recorded().seconds() + 0.3);
+    }
+
+    // Interleaved as the recording is, full scale at 1.
+    static std::vector<float> decodedTune() {
+        const std::vector<char> bytes = OggFile::open(sound("sound_back"))->readAll();
+        std::vector<std::int16_t> samples(bytes.size() / sizeof(std::int16_t));
+        std::memcpy(samples.data(), bytes.data(), samples.size() * sizeof(std::int16_t));
+        std::vector<float> tune;
+        for (const std::int16_t sample : samples) tune.push_back(static_cast<float>(sample) / 32768);
+        return tune;
+    }
 };
 
 // The first buffers are queued at once and last a little under a second; the rest must be fed.
@@ -187,31 +225,120 @@ TEST_F(AudioTest, CoinsPaidInOneFrameOverTheMusicStayUnderFullScale) {
     }
 }
 
-// Cut off or set going in one sample, the music would click as loud as it plays.
-TEST_F(AudioTest, MusicFadesInAndOutAtEveryStartPauseAndStop) {
+// What the speaker plays, measured as the sound files are: the music comes out sample for sample as it is
+// decoded (see below), so at its file's loudness, and each effect, played alone, stands near it.
+TEST_F(AudioTest, EveryEffectIsHeardLevelWithTheMusicAndUnderFullScale) {
+    namespace loudness = dorvane::test::loudness;
+    const double music = loudness::integrated(loudness::decoded(sound("sound_back")));
+    std::vector<std::string> effects;
+    for (const auto& entry : std::filesystem::directory_iterator(DORVANE_ASSETS)) {
+        const std::string name = entry.path().filename();
+        if (entry.path().extension() == ".ogg" && name != sound("sound_back")) effects.push_back(name);
+    }
+    ASSERT_GT(effects.size(), 10U);
     const auto device = openRecorder();
-    recordedFor(0.2);
-    device->playMusic(sound("sound_back"));
-    recordedFor(recorded().seconds() + 1.5);
-    device->pauseMusic();
-    recordedFor(recorded().seconds() + 0.3);
-    device->resumeMusic();
-    recordedFor(recorded().seconds() + 1.5);
-    device->stopMusic();
-    const Recording heard = recordedFor(recorded().seconds() + 0.3);
+    for (const std::string& effect : effects) device->preloadEffect(effect);
+    std::vector<double> starts;
+    for (const std::string& effect : effects) {
+        starts.push_back(recorded().seconds());
+        device->playEffect(effect);
+        const loudness::Sound file = loudness::decoded(effect);
+        recordedFor(starts.back() + static_cast<double>(file.channels.at(0).size()) / file.rate + 0.2);
+    }
+    starts.push_back(recorded().seconds());
+    const Recording heard = recorded();
 
+    std::vector<double> levels;
+    for (std::size_t i = 0; i < effects.size(); ++i) {
+        const auto played = heard.soundBetween(starts[i], starts[i + 1]);
+        levels.push_back(loudness::loudestMoment(played));
+        EXPECT_GE(levels.back(), music - 3) << effects[i] << " against the music's " << music;
+        EXPECT_LE(loudness::truePeak(played), -1) << effects[i];
+    }
+    const auto [quietest, loudest] = std::ranges::minmax_element(levels);
+    EXPECT_LE(*loudest - *quietest, 8)
+        << effects[loudest - levels.begin()] << " against " << effects[quietest - levels.begin()];
+}
+
+// The game calls these in the middle of its frame, which none of them may hold up: the mixer is waited for on
+// the music's own thread.
+TEST_F(AudioTest, NoMusicCallHoldsUpTheFrame) {
+    const auto device = openRecorder();
+    const std::string tune = sound("sound_back");
+    const std::pair<const char*, std::function<void()>> calls[] = {
+        {"a start", [&] { device->playMusic(tune); }},
+        {"a pause", [&] { device->pauseMusic(); }},
+        {"a resume", [&] { device->resumeMusic(); }},
+        {"a start over the music", [&] { device->playMusic(tune); }},
+        {"a stop", [&] { device->stopMusic(); }},
+    };
+#ifdef __SANITIZE_THREAD__
+    constexpr auto kLongest =
+        std::chrono::milliseconds(20);  // ThreadSanitizer takes milliseconds to start one
+#else
+    constexpr auto kLongest = std::chrono::milliseconds(8);  // half a frame, for a busy machine
+#endif
+    for (const auto& [what, call] : calls) {
+        recordedFor(recorded().seconds() + 0.5);
+        const auto start = std::chrono::steady_clock::now();
+        call();
+        const auto took = std::chrono::steady_clock::now() - start;
+        EXPECT_LT(took, kLongest) << what << " took "
+                                  << std::chrono::duration<double, std::milli>(took).count() << " ms";
+    }
+}
+
+// Cut off or set going in one sample, the music would click as loud as it plays. The tune begins softly
+// enough to start at its first sample.
+TEST_F(AudioTest, MusicFadesOutAtEveryPauseAndStopAndInAtAResume) {
+    const Recording heard = musicPausedAndStopped();
     const float peak = heard.peakBetween(0, heard.seconds());
     const auto silences = heard.silences();
     ASSERT_EQ(silences.size(), 3U) << "before the music, paused and stopped";
-    for (const auto& [from, to] : silences) {
-        constexpr double kMoment = 0.001;
-        if (from > 0) {
-            EXPECT_LT(heard.peakBetween(from - kMoment, from), peak / 20) << "into the silence at " << from;
-        }
-        if (to + kMoment < heard.seconds()) {
-            EXPECT_LT(heard.peakBetween(to, to + kMoment), peak / 20) << "out of the silence at " << to;
-        }
+    constexpr double kMoment = 0.001;
+    for (const auto& [from, to] : std::span(silences).subspan(1)) {
+        EXPECT_LT(heard.peakBetween(from - kMoment, from), peak / 20) << "into the silence at " << from;
     }
+    const double resumed = silences[1].to;
+    EXPECT_LT(heard.peakBetween(resumed, resumed + kMoment), peak / 20) << "out of the pause at " << resumed;
+}
+
+// What is heard, against the tune as it is decoded: its first beat at the start, and at a resume the tune
+// goes on from where its fade began, so that nothing of it is lost.
+TEST_F(AudioTest, TheTuneIsHeardFromItsFirstBeatAndAPauseSkipsNothing) {
+    const Recording heard = musicPausedAndStopped();
+    const std::vector<float> tune = decodedTune();
+    ASSERT_EQ(heard.channels, 2);
+    const auto silences = heard.silences();
+    ASSERT_EQ(silences.size(), 3U) << "before the music, paused and stopped";
+    const auto frame = [&](double seconds) {
+        return static_cast<std::size_t>(std::lround(seconds * heard.rate));
+    };
+    // A thousand frames of the recording, from its frame `at`.
+    const auto samplesAt = [&](std::size_t at) { return std::span(heard.samples).subspan(at * 2, 2000); };
+    // Whether they are the tune's own, from its frame `at`.
+    const auto sameAs = [&](std::span<const float> samples, std::size_t at) {
+        return at * 2 + samples.size() <= tune.size() &&
+               std::ranges::equal(samples, std::span(tune).subspan(at * 2, samples.size()));
+    };
+    // The frame of the tune that a stretch of sound in the recording begins with, found where it is heard at
+    // full gain.
+    const std::size_t faded = frame(0.1);
+    const auto playedFrom = [&](std::size_t at) -> std::optional<std::size_t> {
+        for (std::size_t from = 0; from < frame(5); ++from) {
+            if (sameAs(samplesAt(at + faded), from + faded)) return from;
+        }
+        return std::nullopt;
+    };
+
+    const std::size_t started = frame(silences[0].to);
+    const std::optional<std::size_t> first = playedFrom(started), resumed = playedFrom(frame(silences[1].to));
+    ASSERT_TRUE(first && resumed);
+    EXPECT_EQ(*first, 0U) << "in frames of the tune, at the start";
+    EXPECT_TRUE(sameAs(samplesAt(started), 0)) << "the first beat, at full gain";
+    const std::size_t heardUntil = *first + frame(silences[1].from) - started;
+    EXPECT_LE(*resumed, heardUntil) << "skipped, in frames";
+    EXPECT_GE(*resumed + frame(0.1), heardUntil) << "heard again, in frames";
 }
 
 TEST_F(AudioTest, ALoopGoesOnFromItsFirstSample) {
