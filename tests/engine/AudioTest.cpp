@@ -261,31 +261,29 @@ TEST_F(AudioTest, EveryEffectIsHeardLevelWithTheMusicAndUnderFullScale) {
 }
 
 // The game calls these in the middle of its frame, which none of them may hold up: the mixer is waited for on
-// the music's own thread.
-TEST_F(AudioTest, NoMusicCallHoldsUpTheFrame) {
+// the music's own thread. With the output paused the mixer makes no pass, so a call that waited for one would
+// wait out the whole bound of that wait, 200 ms. (How long a call takes is measured by scripts/bench.)
+TEST_F(AudioTest, NoMusicCallWaitsForTheMixer) {
     const auto device = openRecorder();
     const std::string tune = sound("sound_back");
+    device->playMusic(tune);
+    recordedFor(0.5);
     const std::pair<const char*, std::function<void()>> calls[] = {
-        {"a start", [&] { device->playMusic(tune); }},
         {"a pause", [&] { device->pauseMusic(); }},
         {"a resume", [&] { device->resumeMusic(); }},
         {"a start over the music", [&] { device->playMusic(tune); }},
         {"a stop", [&] { device->stopMusic(); }},
+        {"a start", [&] { device->playMusic(tune); }},
     };
-#ifdef __SANITIZE_THREAD__
-    constexpr auto kLongest =
-        std::chrono::milliseconds(20);  // ThreadSanitizer takes milliseconds to start one
-#else
-    constexpr auto kLongest = std::chrono::milliseconds(8);  // half a frame, for a busy machine
-#endif
+    device->pauseOutput();
     for (const auto& [what, call] : calls) {
-        recordedFor(recorded().seconds() + 0.5);
         const auto start = std::chrono::steady_clock::now();
         call();
         const auto took = std::chrono::steady_clock::now() - start;
-        EXPECT_LT(took, kLongest) << what << " took "
-                                  << std::chrono::duration<double, std::milli>(took).count() << " ms";
+        EXPECT_LT(took, std::chrono::milliseconds(50))
+            << what << " took " << std::chrono::duration<double, std::milli>(took).count() << " ms";
     }
+    device->resumeOutput();
 }
 
 // Cut off or set going in one sample, the music would click as loud as it plays. The tune begins softly
