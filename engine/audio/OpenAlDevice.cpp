@@ -70,10 +70,10 @@ ALint bufferValue(ALuint buffer, ALenum which) {
 void riseFromSilence(std::vector<char>& samples, int channels, std::size_t frames) {
     const std::size_t rising = std::min(frames * channels, samples.size() / sizeof(std::int16_t));
     for (std::size_t i = 0; i < rising; ++i) {
-        const auto frame = static_cast<double>(i / channels);
+        const std::size_t frame = i / channels;  // whole frames: both sides of one rise together
         std::int16_t sample = 0;
         std::memcpy(&sample, &samples[i * sizeof sample], sizeof sample);
-        sample = static_cast<std::int16_t>(sample * frame / frames);
+        sample = static_cast<std::int16_t>(sample * static_cast<double>(frame) / static_cast<double>(frames));
         std::memcpy(&samples[i * sizeof sample], &sample, sizeof sample);
     }
 }

@@ -159,6 +159,7 @@ protected:
         std::vector<std::int16_t> samples(bytes.size() / sizeof(std::int16_t));
         std::memcpy(samples.data(), bytes.data(), samples.size() * sizeof(std::int16_t));
         std::vector<float> tune;
+        tune.reserve(samples.size());
         for (const std::int16_t sample : samples) tune.push_back(static_cast<float>(sample) / 32768);
         return tune;
     }
