@@ -4,6 +4,7 @@
 #include <array>
 
 #include "Classes/core/AchievementManager.h"
+#include "Classes/playfield/FishKinds.h"
 #include "Classes/popups/DVNBonusScene.h"
 #include "Classes/popups/DVNTurntableScene.h"
 #include "Classes/popups/DVNUnlockScene.h"
@@ -24,11 +25,19 @@ int coinsFor(const DVNFishObj& fish) {
     return kFishCoins.at(static_cast<std::size_t>(fish.getFishType() - 1));
 }
 
-// From the moment of the catch; a mermaid who waits for her answer counts as sold.
+// Whether the player has let her go, though she may not have swum off yet.
+bool isLetGo(const DVNFishObj& fish) {
+    const auto* mermaid = dynamic_cast<const DVNFishMermaid*>(&fish);
+    return fish.isReleased() || (mermaid && mermaid->answer() == DVNFishMermaid::Answer::Release);
+}
+
+// From the moment of the catch; a mermaid who waits for her answer counts as sold until the player lets her
+// go.
 bool isCaught(const DVNFishObj& fish) {
     switch (fish.state()) {
         case FISH_STATE_MERMAID_CAUGHT:
         case FISH_STATE_MERMAID_WAIT:
+            return !isLetGo(fish);
         case FISH_STATE_CAUGHT:
             return true;
         case FISH_STATE_FADE:
@@ -99,7 +108,7 @@ void Account::lookAtFish() {
         if (isCaught(*fish)) {
             caught.insert(fish.get());
             if (!wasCaught) won_ += coinsFor(*fish);
-        } else if (wasCaught && fish->isReleased()) {
+        } else if (wasCaught && isLetGo(*fish)) {
             won_ -= coinsFor(*fish);
         }
     }
