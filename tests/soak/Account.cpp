@@ -4,6 +4,7 @@
 #include <array>
 
 #include "Classes/core/AchievementManager.h"
+#include "Classes/playfield/DVNMissile.h"
 #include "Classes/playfield/FishKinds.h"
 #include "Classes/popups/DVNBonusScene.h"
 #include "Classes/popups/DVNTurntableScene.h"
@@ -52,6 +53,21 @@ int noticeCoins(ACHIEVEMENT_CODES code) {
     const AchievementInfo* achievement =
         AchievementManager::defaultAchievementManager().getAchievementInfo(code);
     return kNoticeCoins.at(static_cast<std::size_t>(achievement->tier()));
+}
+
+// What a missile's blast still open will pay for its record when it ends: the notice of the tier that the
+// record reaches, if it reaches a new one.
+std::int64_t owedForBlast() {
+    const DVNPlayScene* scene = WatchedGame::playScene();
+    const DVNMissile* missile = scene ? scene->gun().missile() : nullptr;
+    if (!missile) return 0;
+    const AchievementInfo& record =
+        *AchievementManager::defaultAchievementManager().getAchievementInfo(ACHIEVEMENT_MISSILE_COINS);
+    const auto score = static_cast<float>(missile->getScoreNum());
+    int tier = 0;
+    while (tier < ACHIEVEMENT_TIER_3 && score >= record.getCurTagNum(tier + 1)) ++tier;
+    return score > record.progress() && tier > record.tier() ? kNoticeCoins.at(static_cast<std::size_t>(tier))
+                                                             : 0;
 }
 
 float coinsSpent() {
@@ -144,10 +160,10 @@ void Account::bookShellsTakenByTheSea(const std::vector<Ref<DVNFishObj>>& fishes
 }
 
 // A notice is the player's from the moment it is queued, and is paid at the tier that its achievement has
-// then.
+// then; so is the one that a blast still open will queue.
 void Account::lookAtNotices() {
     std::set<std::pair<const void*, int>> queued;
-    owedForNotices_ = 0;
+    owedForNotices_ = owedForBlast();
     for (const AchievementInfo& notice : WatchedGame::states().getAchNotifyList()) {
         queued.emplace(&notice, notice.code());
         owedForNotices_ += noticeCoins(notice.code());
