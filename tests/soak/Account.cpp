@@ -55,19 +55,47 @@ int noticeCoins(ACHIEVEMENT_CODES code) {
     return kNoticeCoins.at(static_cast<std::size_t>(achievement->tier()));
 }
 
+const AchievementInfo& achievement(ACHIEVEMENT_CODES code) {
+    return *AchievementManager::defaultAchievementManager().getAchievementInfo(code);
+}
+
+int tierAt(const AchievementInfo& achievement, double progress) {
+    int tier = ACHIEVEMENT_TIER_NONE;
+    while (tier < ACHIEVEMENT_TIER_3 && progress >= achievement.getCurTagNum(tier + 1)) ++tier;
+    return tier;
+}
+
 // What a missile's blast still open will pay for its record when it ends: the notice of the tier that the
 // record reaches, if it reaches a new one.
 std::int64_t owedForBlast() {
     const DVNPlayScene* scene = WatchedGame::playScene();
     const DVNMissile* missile = scene ? scene->gun().missile() : nullptr;
     if (!missile) return 0;
-    const AchievementInfo& record =
-        *AchievementManager::defaultAchievementManager().getAchievementInfo(ACHIEVEMENT_MISSILE_COINS);
+    const AchievementInfo& record = achievement(ACHIEVEMENT_MISSILE_COINS);
     const auto score = static_cast<float>(missile->getScoreNum());
-    int tier = 0;
-    while (tier < ACHIEVEMENT_TIER_3 && score >= record.getCurTagNum(tier + 1)) ++tier;
+    const int tier = tierAt(record, score);
     return score > record.progress() && tier > record.tier() ? kNoticeCoins.at(static_cast<std::size_t>(tier))
                                                              : 0;
+}
+
+// The coins that are owed add to the coins earned once they are paid: the catches still to be paid and the
+// notices. Each new tier of that achievement that they reach is a notice, whose coins are earned in turn.
+std::int64_t owedForCoinsEarned(std::int64_t owedForNotices) {
+    std::int64_t owed = owedForNotices;
+    if (DVNPlayScene* scene = WatchedGame::playScene()) {
+        for (const Ref<DVNFishObj>& fish : scene->fishesGroup().fishes()) {
+            if (fish->awaitsPayment()) owed += coinsFor(*fish);
+        }
+    }
+    const AchievementInfo& earned = achievement(ACHIEVEMENT_COINS_EARNED);
+    double total = earned.progress() + static_cast<double>(owed);
+    std::int64_t more = 0;
+    for (int tier = earned.tier(), reached = 0; (reached = tierAt(earned, total)) > tier; tier = reached) {
+        const int coins = kNoticeCoins.at(static_cast<std::size_t>(reached));
+        more += coins;
+        total += coins;
+    }
+    return more;
 }
 
 float coinsSpent() {
@@ -160,7 +188,7 @@ void Account::bookShellsTakenByTheSea(const std::vector<Ref<DVNFishObj>>& fishes
 }
 
 // A notice is the player's from the moment it is queued, and is paid at the tier that its achievement has
-// then; so is the one that a blast still open will queue.
+// then; so are those that a blast still open and the payments under way will queue.
 void Account::lookAtNotices() {
     std::set<std::pair<const void*, int>> queued;
     owedForNotices_ = owedForBlast();
@@ -172,6 +200,7 @@ void Account::lookAtNotices() {
         if (!queued.contains({place, code})) won_ += noticeCoins(static_cast<ACHIEVEMENT_CODES>(code));
     }
     notices_ = std::move(queued);
+    owedForNotices_ += owedForCoinsEarned(owedForNotices_);
 }
 
 void Account::lookAtMission() {
@@ -209,11 +238,12 @@ void Account::lookAtBonuses() {
     won_ += offlineBonus;
 
     // The countdown starts again when it runs out, and when the player is no longer poor; only the first
-    // pays. It comes after the offline bonus in the same second, which often fills the purse to the limit.
+    // pays. It comes after the offline bonus in the same second, which often fills the purse to the limit. A
+    // countdown that a save left nearly run out starts again for a player who came back rich.
     const int time = WatchedGame::states().getBonusTime();
     const int purseAtCountdown = isClaimed ? lastMoney_ + offlineBonus : money - config.getBonusMoney();
     const bool isCountdownPaid = scene && bonusTime_ <= 1 && time == config.getBonusInterval() &&
-                                 purseAtCountdown < config.getLowMoney();
+                                 lastMoney_ < config.getLowMoney() && purseAtCountdown < config.getLowMoney();
     if (isCountdownPaid) won_ += config.getBonusMoney();
     bonusTime_ = time;
 
