@@ -49,13 +49,7 @@ public:
         ASSERT_TRUE(AchievementManager::defaultAchievementManager().updateAchNum(code, value));
     }
 
-    Ref<DVNFishObj> catchMermaid() {
-        DVNFishObj& mermaid = play().fishesGroup().addFish(FISH_MERMAID, 0, play());
-        mermaid.swimAlong(make<DVNLineMoves>(1.0F, Point{600, 240}, Point{0, 240}), 30);
-        step(5);
-        mermaid.ChangeState(FISH_STATE_MERMAID_CAUGHT);
-        return &mermaid;
-    }
+    Ref<DVNFishObj> catchMermaid() { return &catchInMidSea(FISH_MERMAID, FISH_STATE_MERMAID_CAUGHT); }
 };
 
 TEST_F(PlayDialogsTest, PausingSavesAndHoldsTheWholeSeaUntilTheGameResumes) {

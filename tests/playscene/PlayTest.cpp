@@ -544,10 +544,7 @@ void PrintTo(const Moment& moment, std::ostream* out) {
 }
 
 void catchAWhale(PlayTest& test) {
-    DVNFishObj& whale = test.play().fishesGroup().addFish(FISH_WHALE, 0, test.play());
-    whale.swimAlong(make<DVNLineMoves>(1.0F, Point{600, 240}, Point{0, 240}), 30);
-    test.step(5);
-    whale.ChangeState(FISH_STATE_CAUGHT);
+    test.catchInMidSea(FISH_WHALE, FISH_STATE_CAUGHT);
     test.step();
 }
 
@@ -571,10 +568,7 @@ void burstAMissileOnGoldWhales(PlayTest& test) {
 }
 
 void catchAMermaid(PlayTest& test) {
-    DVNFishObj& mermaid = test.play().fishesGroup().addFish(FISH_MERMAID, 0, test.play());
-    mermaid.swimAlong(make<DVNLineMoves>(1.0F, Point{600, 240}, Point{0, 240}), 30);
-    test.step(5);
-    mermaid.ChangeState(FISH_STATE_MERMAID_CAUGHT);
+    test.catchInMidSea(FISH_MERMAID, FISH_STATE_MERMAID_CAUGHT);
     test.step();
 }
 

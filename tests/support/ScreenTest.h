@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "Classes/menu/DVNMainMenuScene.h"
+#include "Classes/playfield/DVNMoves.h"
 #include "Classes/playscene/DVNPlayScene.h"
 #include "tests/support/GameTest.h"
 
@@ -48,6 +49,15 @@ public:
         waitForBars();
         tapButton("play_btn_dailymission_normal");
         waitForDialog();
+    }
+
+    // A fish of that kind, five steps along a line across the middle of the sea, and then caught so.
+    DVNFishObj& catchInMidSea(FISH_TYPE type, FISH_STATES caught) {
+        DVNFishObj& fish = play().fishesGroup().addFish(type, 0, play());
+        fish.swimAlong(make<DVNLineMoves>(1.0F, Point{600, 240}, Point{0, 240}), 30);
+        step(5);
+        fish.ChangeState(caught);
+        return fish;
     }
 
     // The end of a clear-up, with the last formation of the present sea behind it.
