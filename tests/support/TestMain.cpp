@@ -42,6 +42,15 @@ void beAChild(const char* launcher) {
 
 }  // namespace
 
+#if defined(__SANITIZE_THREAD__)
+// OpenAL hands each change to a playing source over to its mixer through atomics of its own. ThreadSanitizer
+// did not build the library and cannot see them, so the memory handed over looks raced. Built in, so that a
+// program run by hand knows it as well as one that CTest runs.
+extern "C" __attribute__((visibility("default"))) const char* __tsan_default_suppressions() {
+    return "called_from_lib:libopenal.so.1\n";
+}
+#endif
+
 int main(int argc, char** argv) {
     // The children's arguments are this run's, less the report, which the launcher writes itself.
     std::vector<std::string> args;
