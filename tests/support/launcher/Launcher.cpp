@@ -245,18 +245,17 @@ std::int64_t millisecondsSince(std::chrono::steady_clock::time_point start) {
 // What one round has come to so far. GoogleTest lists the tests that did not pass by their suites' places in
 // the program, and the tests of each suite in the order in which they ran.
 struct Tally {
+    std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
     int passed = 0;
     std::map<int, std::vector<std::string>> skipped;  // by the suite's place
     std::map<int, std::vector<std::string>> failed;   // each with its parameters
 
+    std::int64_t elapsedMs() const { return millisecondsSince(start); }
     static int count(const std::map<int, std::vector<std::string>>& lists) {
         int count = 0;
         for (const auto& [suite, names] : lists) count += static_cast<int>(names.size());
         return count;
     }
-    std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
-
-    std::int64_t elapsedMs() const { return millisecondsSince(start); }
 };
 
 class Launcher {
@@ -270,8 +269,7 @@ public:
         for (const PlannedSuite& suite : suites_) {
             if (std::ranges::any_of(suite.tests, &PlannedTest::reported)) report_.of(*suite.suite);
         }
-        const char* tmp = std::getenv("TMPDIR");
-        records_ = std::string(tmp != nullptr && *tmp != 0 ? tmp : "/tmp") + "/dorvane-tests-XXXXXX";
+        records_ = std::filesystem::temp_directory_path() / "dorvane-tests-XXXXXX";
         if (mkdtemp(records_.data()) == nullptr) {
             std::printf("No folder for the tests' records in %s: %s\n", records_.c_str(),
                         std::strerror(errno));

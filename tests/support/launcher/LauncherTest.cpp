@@ -236,8 +236,9 @@ protected:
     TempDirectory folder_;
 };
 
+// The report asked for in the environment, as a CI's runner may ask for it.
 TEST_F(LauncherTest, ATestPassesOnlyWhenItsProcessLivedToItsEndAndEndedWell) {
-    const Ran ran = run(folder_, {"--gtest_output=json:report"});
+    const Ran ran = run(folder_, {}, {"GTEST_OUTPUT=json:report"});
     EXPECT_THAT(
         resultsIn(folder_.read("report")),
         ElementsAre(
