@@ -17,6 +17,7 @@
 #include "tests/engine/EngineTest.h"
 #include "tests/support/Loudness.h"
 #include "tests/support/RefusedThreads.h"
+#include "tests/support/SoundRecorder.h"
 
 namespace engine {
 namespace {
@@ -93,13 +94,9 @@ protected:
         return *Dictionary::load("ResourcesMapping.plist").text(key);
     }
 
-    // The machine's output, recorded as it is mixed: in floating point, and with OpenAL's own limiter off, so
-    // that what passes full scale shows.
+    // The machine's output, recorded as it is mixed.
     std::unique_ptr<AudioDevice> openRecorder() {
-        write("openal.conf",
-              "[general]\ndrivers=wave\nsample-type=float32\noutput-limiter=false\n[wave]\nfile=" +
-                  path("heard.wav") + "\n");
-        setenv("ALSOFT_CONF", path("openal.conf").c_str(), 1);
+        dorvane::test::recordSound(path("openal.conf"), path("heard.wav"));
         return openSystemAudio();
     }
 
