@@ -162,6 +162,36 @@ protected:
     }
 };
 
+// Every test here relies on what the recorder hears: the tune as it is decoded, stereo at its own rate and at
+// full gain. Neither the environment nor the user's own configuration of OpenAL may change that.
+TEST_F(AudioTest, TheRecorderHearsTheTuneAsItIsWhateverOpenAlIsSetTo) {
+    const std::string theirs =
+        "[general]\ndrivers=null\nchannels=mono\nfrequency=22050\nvolume-adjust=-20\n"
+        "[Wave File Writer]\nhrtf=true\nvolume-adjust=-20\n[wave]\nbformat=true\n";
+    write(".alsoftrc", theirs);
+    write("alsoft.conf", theirs);
+    setenv("HOME", path("").c_str(), 1);
+    setenv("XDG_CONFIG_HOME", path("").c_str(), 1);
+    setenv("ALSOFT_DRIVERS", "null", 1);
+    setenv("ALSOFT_DEFAULT_REVERB", "Cave", 1);
+
+    const auto device = openRecorder();
+    recordedFor(0.2);
+    device->playMusic(sound("sound_back"));
+    const Recording heard = recordedFor(recorded().seconds() + 0.5);
+    ASSERT_EQ(heard.channels, 2);
+    EXPECT_EQ(heard.rate, OggFile::open(sound("sound_back"))->rate());
+    const auto silences = heard.silences();
+    ASSERT_FALSE(silences.empty()) << "before the music";
+    const auto started = static_cast<std::size_t>(std::lround(silences[0].to * heard.rate)) * 2;
+    const std::vector<float> tune = decodedTune();
+    constexpr std::size_t kSamples = 20'000;
+    ASSERT_GE(heard.samples.size(), started + kSamples);
+    EXPECT_TRUE(std::ranges::equal(std::span(heard.samples).subspan(started, kSamples),
+                                   std::span(tune).first(kSamples)))
+        << "the tune's first " << kSamples / 2 << " frames";
+}
+
 // The first buffers are queued at once and last a little under a second; the rest must be fed.
 TEST_F(AudioTest, MusicPlaysOnLongAfterItsFirstBuffersAndStopsWhenAsked) {
     const auto device = openRecorder();
