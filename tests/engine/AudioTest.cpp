@@ -314,6 +314,26 @@ TEST_F(AudioTest, NoMusicCallWaitsForTheMixer) {
     device->resumeOutput();
 }
 
+// A stopped tune lets go of its file once it has faded out, with no other music call to make it.
+TEST_F(AudioTest, AStoppedTuneClosesItsFileOnceItHasFadedOut) {
+    const std::filesystem::path tune = std::filesystem::canonical(files::assetPath(sound("sound_back")));
+    const auto opened = [&] {
+        int count = 0;
+        for (const auto& descriptor : std::filesystem::directory_iterator("/proc/self/fd")) {
+            std::error_code closed;  // since it was listed
+            if (std::filesystem::read_symlink(descriptor.path(), closed) == tune) ++count;
+        }
+        return count;
+    };
+    const auto device = openRecorder();
+    device->playMusic(sound("sound_back"));
+    recordedFor(0.5);
+    ASSERT_EQ(opened(), 1);
+    device->stopMusic();
+    for (int wait = 0; wait < 400 && opened() > 0; ++wait) usleep(50'000);
+    EXPECT_EQ(opened(), 0);
+}
+
 // Cut off or set going in one sample, the music would click as loud as it plays. The tune begins softly
 // enough to start at its first sample.
 TEST_F(AudioTest, MusicFadesOutAtEveryPauseAndStopAndInAtAResume) {
