@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
@@ -14,6 +13,7 @@
 #include "engine/audio/Audio.h"
 #include "engine/base/Dictionary.h"
 #include "engine/base/Files.h"
+#include "tests/support/SoundRecorder.h"
 #include "tests/support/TempDirectory.h"
 
 namespace dorvane::test {
@@ -83,9 +83,7 @@ int main(int argc, char** argv) {
 
     // OpenAL's wave driver mixes in real time, as a sound card would, without needing one.
     const dorvane::test::TempDirectory directory;
-    const std::string config = directory.write(
-        "openal.conf", "[general]\ndrivers=wave\n[wave]\nfile=" + directory.file("heard.wav") + "\n");
-    setenv("ALSOFT_CONF", config.c_str(), 1);
+    dorvane::test::recordSound(directory.file("openal.conf"), directory.file("heard.wav"));
     engine::files::setDirectories(DORVANE_ASSETS, directory.path() + "/");
     dorvane::test::tune = *engine::Dictionary::load("ResourcesMapping.plist").text("sound_back");
     const std::unique_ptr<engine::AudioDevice> output = engine::openSystemAudio();

@@ -16,7 +16,7 @@ public:
     virtual void playMusic(const std::string& /*asset*/) {}
     virtual void pauseMusic() {}
     virtual void resumeMusic() {}
-    // Also lets go of the music's data.
+    // The music fades out, and then lets go of its data.
     virtual void stopMusic() {}
     virtual void setMusicVolume(float /*volume*/) {}
 

@@ -98,10 +98,10 @@ public:
     }
     MusicStream(const MusicStream&) = delete;
     MusicStream& operator=(const MusicStream&) = delete;
+    // The feeder has let go of everything by the time it ends.
     ~MusicStream() {
         stop();
         feeder_.join();
-        release();
     }
 
     void setVolume(float volume) {
@@ -111,7 +111,7 @@ public:
     }
 
     void setPaused(bool paused) { ask(paused ? Wish::Paused : Wish::Playing); }
-    // For good: it fades out, and then is silent.
+    // For good: it fades out, and then lets go of the tune and of its source and buffers.
     void stop() { ask(Wish::Stopped); }
     bool hasStopped() const { return stopped_; }
 
@@ -152,6 +152,7 @@ private:
         }
         fadeOut();
         alSourceStop(source_);
+        release();
         stopped_ = true;
     }
 
@@ -226,6 +227,7 @@ private:
     }
 
     void release() {
+        file_.reset();
         alDeleteSources(1, &source_);
         alDeleteBuffers(kBuffers, buffers_.data());
     }
@@ -289,7 +291,8 @@ public:
     void resumeMusic() override {
         if (music_) music_->setPaused(false);
     }
-    // The music fades out on its own thread, which is joined once it has.
+    // The music fades out on its own thread, which then lets go of the tune, its source and its buffers, and
+    // ends. It is joined at a later start or stop of the music once it has, or when the output pauses.
     void stopMusic() override {
         std::erase_if(fading_, [](const auto& music) { return music->hasStopped(); });
         if (!music_) return;

@@ -17,6 +17,7 @@
 #include "tests/engine/EngineTest.h"
 #include "tests/support/Loudness.h"
 #include "tests/support/RefusedThreads.h"
+#include "tests/support/SoundRecorder.h"
 
 namespace engine {
 namespace {
@@ -93,13 +94,9 @@ protected:
         return *Dictionary::load("ResourcesMapping.plist").text(key);
     }
 
-    // The machine's output, recorded as it is mixed: in floating point, and with OpenAL's own limiter off, so
-    // that what passes full scale shows.
+    // The machine's output, recorded as it is mixed.
     std::unique_ptr<AudioDevice> openRecorder() {
-        write("openal.conf",
-              "[general]\ndrivers=wave\nsample-type=float32\noutput-limiter=false\n[wave]\nfile=" +
-                  path("heard.wav") + "\n");
-        setenv("ALSOFT_CONF", path("openal.conf").c_str(), 1);
+        dorvane::test::recordSound(path("openal.conf"), path("heard.wav"));
         return openSystemAudio();
     }
 
@@ -164,6 +161,36 @@ protected:
         return tune;
     }
 };
+
+// Every test here relies on what the recorder hears: the tune as it is decoded, stereo at its own rate and at
+// full gain. Neither the environment nor the user's own configuration of OpenAL may change that.
+TEST_F(AudioTest, TheRecorderHearsTheTuneAsItIsWhateverOpenAlIsSetTo) {
+    const std::string theirs =
+        "[general]\ndrivers=null\nchannels=mono\nfrequency=22050\nvolume-adjust=-20\n"
+        "[Wave File Writer]\nhrtf=true\nvolume-adjust=-20\n[wave]\nbformat=true\n";
+    write(".alsoftrc", theirs);
+    write("alsoft.conf", theirs);
+    setenv("HOME", path("").c_str(), 1);
+    setenv("XDG_CONFIG_HOME", path("").c_str(), 1);
+    setenv("ALSOFT_DRIVERS", "null", 1);
+    setenv("ALSOFT_DEFAULT_REVERB", "Cave", 1);
+
+    const auto device = openRecorder();
+    recordedFor(0.2);
+    device->playMusic(sound("sound_back"));
+    const Recording heard = recordedFor(recorded().seconds() + 0.5);
+    ASSERT_EQ(heard.channels, 2);
+    EXPECT_EQ(heard.rate, OggFile::open(sound("sound_back"))->rate());
+    const auto silences = heard.silences();
+    ASSERT_FALSE(silences.empty()) << "before the music";
+    const auto started = static_cast<std::size_t>(std::lround(silences[0].to * heard.rate)) * 2;
+    const std::vector<float> tune = decodedTune();
+    constexpr std::size_t kSamples = 20'000;
+    ASSERT_GE(heard.samples.size(), started + kSamples);
+    EXPECT_TRUE(std::ranges::equal(std::span(heard.samples).subspan(started, kSamples),
+                                   std::span(tune).first(kSamples)))
+        << "the tune's first " << kSamples / 2 << " frames";
+}
 
 // The first buffers are queued at once and last a little under a second; the rest must be fed.
 TEST_F(AudioTest, MusicPlaysOnLongAfterItsFirstBuffersAndStopsWhenAsked) {
@@ -285,6 +312,26 @@ TEST_F(AudioTest, NoMusicCallWaitsForTheMixer) {
             << what << " took " << std::chrono::duration<double, std::milli>(took).count() << " ms";
     }
     device->resumeOutput();
+}
+
+// A stopped tune lets go of its file once it has faded out, with no other music call to make it.
+TEST_F(AudioTest, AStoppedTuneClosesItsFileOnceItHasFadedOut) {
+    const std::filesystem::path tune = std::filesystem::canonical(files::assetPath(sound("sound_back")));
+    const auto opened = [&] {
+        int count = 0;
+        for (const auto& descriptor : std::filesystem::directory_iterator("/proc/self/fd")) {
+            std::error_code closed;  // since it was listed
+            if (std::filesystem::read_symlink(descriptor.path(), closed) == tune) ++count;
+        }
+        return count;
+    };
+    const auto device = openRecorder();
+    device->playMusic(sound("sound_back"));
+    recordedFor(0.5);
+    ASSERT_EQ(opened(), 1);
+    device->stopMusic();
+    for (int wait = 0; wait < 400 && opened() > 0; ++wait) usleep(50'000);
+    EXPECT_EQ(opened(), 0);
 }
 
 // Cut off or set going in one sample, the music would click as loud as it plays. The tune begins softly
