@@ -247,6 +247,7 @@ TEST_F(AudioTest, CoinsPaidInOneFrameOverTheMusicStayUnderFullScale) {
         for (int i = 0; i < coins; ++i) device->playEffect(coin);
     }
     const Recording heard = recordedFor(starts.back() + kApart);
+    ASSERT_GE(heard.seconds(), starts.back() + kApart) << "too little was recorded to tell";
     for (int coins = 1; coins <= kMostCoins; ++coins) {
         const double start = starts[coins - 1];
         EXPECT_LT(heard.peakBetween(start, start + kApart), 1) << coins << " coins";
