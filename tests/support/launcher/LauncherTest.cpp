@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <chrono>
 #include <csignal>
 #include <cstring>
@@ -16,7 +17,7 @@
 #include <fstream>
 #include <map>
 #include <memory>
-#include <regex>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -112,10 +113,25 @@ Ran runByGoogleTest(const TempDirectory& folder, const std::vector<std::string>&
     return run(folder, args, variables);
 }
 
-// Times differ from run to run, and nothing else may.
-std::string timeless(const std::string& text) {
-    static const std::regex kTimes(R"(\((\d+) ms( total)?\)| time="[^"]*"| timestamp="[^"]*")");
-    return std::regex_replace(text, kTimes, "#");
+// Times differ from run to run, and nothing else may: "(12 ms)", "(12 ms total)", time="0.012" and
+// timestamp="2027-01-04T03:08:57.123" lose their numbers.
+std::string timeless(std::string text) {
+    for (const std::string attribute : {" time=\"", " timestamp=\""}) {
+        for (std::size_t at = text.find(attribute); at != std::string::npos;
+             at = text.find(attribute, at + 1)) {
+            const std::size_t value = at + attribute.size();
+            text.replace(value, text.find('"', value) - value, "#");
+        }
+    }
+    for (std::size_t at = text.find(" ms"); at != std::string::npos; at = text.find(" ms", at + 1)) {
+        std::size_t digits = at;
+        while (digits > 0 && std::isdigit(static_cast<unsigned char>(text[digits - 1])) != 0) --digits;
+        if (digits < at && digits > 0 && text[digits - 1] == '(') {
+            text.replace(digits, at - digits, "#");
+            at = digits;
+        }
+    }
+    return text;
 }
 
 using Json = std::unique_ptr<cJSON, decltype(&cJSON_Delete)>;
@@ -277,9 +293,9 @@ TEST_F(LauncherTest, ShardsRunEachTestOnceAndTouchTheFileThatSaysTheyAreKnown) {
         const Ran ran = run(folder_, {},
                             {"GTEST_TOTAL_SHARDS=3", std::string("GTEST_SHARD_INDEX=") + shard,
                              "GTEST_SHARD_STATUS_FILE=" + folder_.file(shard)});
-        static const std::regex kRun(R"(\[ RUN      \] (\S+))");
-        for (std::sregex_iterator at(ran.output.begin(), ran.output.end(), kRun), end; at != end; ++at) {
-            ++runs[(*at)[1]];
+        std::istringstream lines(ran.output);
+        for (std::string line; std::getline(lines, line);) {
+            if (line.starts_with("[ RUN      ] ")) ++runs[line.substr(13)];
         }
         EXPECT_TRUE(std::filesystem::exists(folder_.file(shard))) << "shard " << shard;
     }
