@@ -237,6 +237,11 @@ const char* const kOwnVariables[] = {"GTEST_OUTPUT",
                                      kAlone,
                                      kRecord};
 
+// What tells a child that this launcher started it.
+std::string startedHere() {
+    return std::string(kAlone) + "=" + std::to_string(getpid());
+}
+
 std::int64_t millisecondsSince(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start)
         .count();
@@ -276,8 +281,7 @@ public:
             std::exit(EXIT_FAILURE);
         }
         environment_ = environmentWith({std::begin(kOwnVariables), std::end(kOwnVariables)},
-                                       {std::string(kAlone) + "=" + std::to_string(getpid()),
-                                        std::string(kRecord) + "=" + records_ + "/record"});
+                                       {startedHere(), std::string(kRecord) + "=" + records_ + "/record"});
     }
     Launcher(const Launcher&) = delete;
     Launcher& operator=(const Launcher&) = delete;
@@ -571,8 +575,7 @@ std::vector<std::string> testsMatchingTheFilter(const std::vector<std::string>& 
     listing.emplace_back("--gtest_list_tests");
     // The shards stay, so that GoogleTest checks them, and touches the file that says it knows them.
     const ChildEnd end =
-        runChild(listing, environmentWith({"GTEST_OUTPUT", "XML_OUTPUT_FILE", kRecord},
-                                          {std::string(kAlone) + "=" + std::to_string(getpid())}));
+        runChild(listing, environmentWith({"GTEST_OUTPUT", "XML_OUTPUT_FILE", kRecord}, {startedHere()}));
     if (!end.exitedWith(0)) {
         std::fputs(end.output.c_str(), stdout);
         std::printf("The tests could not be listed: the program %s\n",

@@ -22,6 +22,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/base/Files.h"
 #include "tests/support/TempDirectory.h"
 
 extern char** environ;  // NOLINT(readability-redundant-declaration): POSIX leaves it undeclared
@@ -65,7 +66,9 @@ public:
     Planted(const Planted&) = delete;
     Planted& operator=(const Planted&) = delete;
     ~Planted() {
-        if (pid_ > 0) kill(pid_, SIGKILL), end();
+        if (pid_ == 0) return;
+        kill(pid_, SIGKILL);
+        end();
     }
 
     pid_t pid() const { return pid_; }
@@ -75,10 +78,7 @@ public:
         pid_ = 0;
         return status;
     }
-    std::string output() const {
-        std::ifstream file(output_);
-        return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-    }
+    std::string output() const { return engine::files::read(output_).value_or(""); }
 
 private:
     static std::vector<char*> pointersTo(const std::vector<std::string>& strings) {
