@@ -12,9 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "tests/support/launcher/Child.h"
 #include "tests/support/launcher/Launcher.h"
-#include "tests/support/launcher/Outcome.h"
 
 namespace {
 
@@ -30,16 +28,6 @@ bool asksForHelp(int argc, char** argv) {
     return false;
 }
 
-// In a child of the launcher that runs one test: the test's end is recorded, and the child goes with the
-// launcher. What it starts in turn records nothing.
-void beAChild(const char* launcher) {
-    const char* record = std::getenv(dorvane::test::kRecord);
-    if (record == nullptr) return;
-    dorvane::test::dieWithTheLauncher(launcher);
-    dorvane::test::recordEachTestTo(record);
-    unsetenv(dorvane::test::kRecord);
-}
-
 }  // namespace
 
 #if defined(__SANITIZE_THREAD__)
@@ -52,22 +40,16 @@ extern "C" __attribute__((visibility("default"))) const char* __tsan_default_sup
 #endif
 
 int main(int argc, char** argv) {
-    // The children's arguments are this run's, less the report, which the launcher writes itself.
-    std::vector<std::string> args;
-    for (int i = 0; i < argc; ++i) {
-        if (!std::string_view(argv[i]).starts_with("--gtest_output")) args.emplace_back(argv[i]);
-    }
+    const std::vector<std::string> args(argv, argv + argc);
     testing::InitGoogleMock(&argc, argv);
 
-    if (const char* launcher = std::getenv(dorvane::test::kAlone); launcher != nullptr) {
-        beAChild(launcher);
+    if (const char* launcher = std::getenv(dorvane::test::kLauncher); launcher != nullptr) {
+        dorvane::test::beOneTestOfARun(launcher);
         return RUN_ALL_TESTS();
     }
-    if (GTEST_FLAG_GET(list_tests) || !GTEST_FLAG_GET(internal_run_death_test).empty() ||
-        asksForHelp(argc, argv)) {
+    if (std::getenv(dorvane::test::kAlone) != nullptr || GTEST_FLAG_GET(list_tests) ||
+        !GTEST_FLAG_GET(internal_run_death_test).empty() || asksForHelp(argc, argv)) {
         return RUN_ALL_TESTS();
     }
-    const std::vector<std::string> matching = dorvane::test::testsMatchingTheFilter(args);
-    if (matching.size() <= 1 && GTEST_FLAG_GET(repeat) == 1) return RUN_ALL_TESTS();
-    return dorvane::test::launch(args, matching);
+    return dorvane::test::launch(args);
 }

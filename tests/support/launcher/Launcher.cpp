@@ -21,7 +21,6 @@
 #include <string_view>
 
 #include "tests/support/launcher/Child.h"
-#include "tests/support/launcher/Outcome.h"
 #include "tests/support/launcher/Report.h"
 
 namespace dorvane::test {
@@ -199,35 +198,29 @@ std::string parameters(const testing::TestInfo& test) {
     return text.empty() ? text : ", where " + text;
 }
 
-void printPart(const ResultPart& part) {
-    std::printf("%s %s%s\n", placeBeforeAMessage(part).c_str(), part.skip ? "Skipped\n" : "Failure\n",
-                part.message.c_str());
+// GoogleTest's "file:line: Failure" and the message, on lines of their own.
+void printFailure(const testing::TestInfo& test, const std::string& why) {
+    std::printf("%s:%d: Failure\n%s\n", test.file(), test.line(), why.c_str());
 }
 
-// What a test printed itself: its child's output from the test's start to its end, or to the end of the
-// output when the child did not live to say it.
-std::string_view ownOutput(std::string_view output, const std::string& test) {
-    const std::string start = "[ RUN      ] " + test + "\n";
-    if (const std::size_t at = output.find(start); at != std::string_view::npos) {
-        output.remove_prefix(at + start.size());
+// GoogleTest's line for a test that ended: FAILED in any form of printing, OK or SKIPPED but when brief.
+void printEnd(const testing::TestInfo& test, Result result, std::int64_t elapsedMs) {
+    const std::string name = fullName(test);
+    const std::string time = " (" + std::to_string(elapsedMs) + " ms)";
+    const char* const timed = GTEST_FLAG_GET(print_time) ? time.c_str() : "";
+    if (result == Result::Failed) {
+        paint(Colour::Red, "[  FAILED  ] ");
+        std::printf("%s%s%s\n", name.c_str(), parameters(test).c_str(), timed);
+    } else if (!GTEST_FLAG_GET(brief)) {
+        paint(Colour::Green, result == Result::Passed ? "[       OK ] " : "[  SKIPPED ] ");
+        std::printf("%s%s\n", name.c_str(), timed);
     }
-    std::size_t end = output.size();
-    for (const char* marker : {"[       OK ] ", "[  SKIPPED ] ", "[  FAILED  ] "}) {
-        const std::string line = marker + test;
-        for (std::size_t at = output.find(line); at != std::string_view::npos;
-             at = output.find(line, at + 1)) {
-            const char next = at + line.size() < output.size() ? output[at + line.size()] : '\n';
-            if ((at == 0 || output[at - 1] == '\n') && (next == ' ' || next == ',' || next == '\n')) {
-                end = std::min(end, at);
-                break;
-            }
-        }
-    }
-    return output.substr(0, end);
+    std::fflush(stdout);
 }
 
 // --- The run ---
 
+// Of the caller's: where the tests' reports go, which shard runs, and what a child of the launcher is told.
 const char* const kOwnVariables[] = {"GTEST_OUTPUT",
                                      "XML_OUTPUT_FILE",
                                      "GTEST_TOTAL_SHARDS",
@@ -235,16 +228,29 @@ const char* const kOwnVariables[] = {"GTEST_OUTPUT",
                                      "GTEST_SHARD_STATUS_FILE",
                                      "TEST_PREMATURE_EXIT_FILE",
                                      kAlone,
-                                     kRecord};
+                                     kLauncher};
 
 // What tells a child that this launcher started it.
 std::string startedHere() {
-    return std::string(kAlone) + "=" + std::to_string(getpid());
+    return std::string(kLauncher) + "=" + std::to_string(getpid());
 }
 
 std::int64_t millisecondsSince(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start)
         .count();
+}
+
+// "The run was cut off by signal 15 (Terminated)"
+std::string cutOff() {
+    return "The run was cut off by signal " + std::to_string(cutOffSignal()) + " (" +
+           strsignal(cutOffSignal()) + ")";
+}
+
+// GoogleTest's main dies at a failure with these flags: it breaks into the debugger, or lets the exception
+// out of the test.
+bool aFailureEndsTheProgram() {
+    return GTEST_FLAG_GET(break_on_failure) || GTEST_FLAG_GET(throw_on_failure) ||
+           !GTEST_FLAG_GET(catch_exceptions);
 }
 
 // What one round has come to so far. GoogleTest lists the tests that did not pass by their suites' places in
@@ -254,8 +260,11 @@ struct Tally {
     int passed = 0;
     std::map<int, std::vector<std::string>> skipped;  // by the suite's place
     std::map<int, std::vector<std::string>> failed;   // each with its parameters
+    std::set<int> failedSuites;                       // in their set-up or tear-down
+    bool environmentFailed = false;
 
     std::int64_t elapsedMs() const { return millisecondsSince(start); }
+    bool passes() const { return failed.empty() && failedSuites.empty() && !environmentFailed; }
     static int count(const std::map<int, std::vector<std::string>>& lists) {
         int count = 0;
         for (const auto& [suite, names] : lists) count += static_cast<int>(names.size());
@@ -265,29 +274,20 @@ struct Tally {
 
 class Launcher {
 public:
-    Launcher(std::vector<std::string> args, const std::vector<std::string>& matching)
+    Launcher(std::vector<std::string> args, const std::vector<std::string>& matching,
+             std::optional<ReportFile> reportFile, std::int64_t startMs)
         : args_(std::move(args)),
           shard_(thisShard()),
           suites_(plan(matching, shard_)),
-          reportFile_(ReportFile::requested(std::filesystem::path(args_.front()).filename())) {
+          reportFile_(std::move(reportFile)),
+          report_(ReportForm::named(reportFile_ ? reportFile_->format : "xml")),
+          startMs_(startMs),
+          environment_(environmentWith({std::begin(kOwnVariables), std::end(kOwnVariables)},
+                                       {std::string(kAlone) + "=1", startedHere()})) {
         // GoogleTest reports the suites in the program's order, however the run is shuffled.
         for (const PlannedSuite& suite : suites_) {
-            if (std::ranges::any_of(suite.tests, &PlannedTest::reported)) report_.of(*suite.suite);
+            if (std::ranges::any_of(suite.tests, &PlannedTest::reported)) report_.hold(*suite.suite);
         }
-        records_ = std::filesystem::temp_directory_path() / "dorvane-tests-XXXXXX";
-        if (mkdtemp(records_.data()) == nullptr) {
-            std::printf("No folder for the tests' records in %s: %s\n", records_.c_str(),
-                        std::strerror(errno));
-            std::exit(EXIT_FAILURE);
-        }
-        environment_ = environmentWith({std::begin(kOwnVariables), std::end(kOwnVariables)},
-                                       {startedHere(), std::string(kRecord) + "=" + records_ + "/record"});
-    }
-    Launcher(const Launcher&) = delete;
-    Launcher& operator=(const Launcher&) = delete;
-    ~Launcher() {
-        std::error_code ignored;
-        std::filesystem::remove_all(records_, ignored);
     }
 
     int run();
@@ -298,12 +298,13 @@ private:
     void endRound(int number, const Tally& tally) const;
     void runSuite(int place, const std::vector<int>& order, bool firstRound, Tally& tally);
     void take(int place, const PlannedTest& test, Tally& tally);
-    TestOutcome runAlone(const PlannedTest& test, ReportedTest& reported);
-    TestOutcome judge(const testing::TestInfo& test, const ChildEnd& end,
-                      std::optional<TestOutcome> recorded) const;
-    void say(const PlannedTest& test, const TestOutcome& outcome, std::string_view output,
-             std::size_t printedParts) const;
-    void writeReport();
+    Result skipUnrun(const PlannedTest& test);
+    Result runAlone(int place, const PlannedTest& test, Tally& tally);
+    std::optional<std::string> judge(int place, const ChildEnd& end, const std::optional<Reported>& reported,
+                                     Tally& tally) const;
+    void sayWhatItLeftRunning(const testing::TestInfo& test);
+    void writeReport(const std::string& text) const;
+    void writeWholeReport() const;
 
     int toRun() const;
     int suitesToRun() const;
@@ -314,25 +315,25 @@ private:
     std::vector<PlannedSuite> suites_;
     std::optional<ReportFile> reportFile_;
     RunReport report_;
-    std::string records_;
+    std::int64_t startMs_;
+    std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
+    std::optional<int> firstSeed_;
     std::vector<std::string> environment_;
-    bool stopping_ = false;  // a failure ended the round, which fails fast
+    std::set<pid_t> leftRunning_;  // already said
+    bool stopping_ = false;        // a failure ended the round, which fails fast
 };
 
 int Launcher::run() {
-    catchCutOffs();
-    report_.startMs = millisecondsSinceTheEpoch();
-    const auto start = std::chrono::steady_clock::now();
+    adoptWhatChildrenLeave();
     const int repeat = GTEST_FLAG_GET(repeat);
     bool passed = true;
     std::optional<int> seed;
-    if (GTEST_FLAG_GET(shuffle)) seed = report_.randomSeed = firstSeed();
+    if (GTEST_FLAG_GET(shuffle)) seed = firstSeed_ = firstSeed();
     for (int number = 0; repeat < 0 || number < repeat; ++number) {
         passed = round(number, seed) && passed;
         if (seed) seed = nextSeed(*seed);
-        report_.elapsedMs = millisecondsSince(start);
-        writeReport();
     }
+    writeWholeReport();
     return passed ? EXIT_SUCCESS : EXIT_FAILURE;
 }
 
@@ -343,7 +344,7 @@ bool Launcher::round(int number, std::optional<int> seed) {
     stopping_ = false;
     for (const int suite : order.suites) runSuite(suite, order.tests[suite], number == 0, tally);
     endRound(number, tally);
-    return tally.failed.empty();
+    return tally.passes();
 }
 
 void Launcher::startRound(int number, std::optional<int> seed) const {
@@ -378,6 +379,7 @@ void Launcher::runSuite(int place, const std::vector<int>& order, bool firstRoun
             std::printf(", where TypeParam = %s", suite.suite->type_param());
         std::printf("\n");
     }
+    const std::int64_t startMs = millisecondsSinceTheEpoch();
     const auto start = std::chrono::steady_clock::now();
     for (const int index : order) {
         const PlannedTest& test = suite.tests[index];
@@ -389,13 +391,13 @@ void Launcher::runSuite(int place, const std::vector<int>& order, bool firstRoun
         if (test.runs) {
             take(place, test, tally);
         } else if (test.reported && firstRound) {
-            report_.of(*suite.suite)
-                .tests.push_back({.test = test.info, .disabled = true, .ran = false, .outcome = {}});
+            report_.make({.test = test.info, .ran = false, .skipped = false, .startMs = 0, .elapsedMs = 0},
+                         true, Result::Passed);
         }
     }
     const std::int64_t elapsed = millisecondsSince(start);
     if (std::ranges::any_of(suite.tests, &PlannedTest::reported))
-        report_.of(*suite.suite).elapsedMs += elapsed;
+        report_.timeSuite(*suite.suite, suite.runs() ? startMs : 0, elapsed);
     if (said && GTEST_FLAG_GET(print_time)) {
         paint(Colour::Green, "[----------] ");
         std::printf("%s from %s (%lld ms total)\n\n", tests(suite.toRun()).c_str(), suite.suite->name(),
@@ -406,96 +408,102 @@ void Launcher::runSuite(int place, const std::vector<int>& order, bool firstRoun
 
 // Runs the test, or skips it where a run that fails fast has failed, and counts how it ended.
 void Launcher::take(int place, const PlannedTest& test, Tally& tally) {
-    ReportedSuite& reported = report_.of(*suites_[place].suite);
-    if (reported.startMs == 0) reported.startMs = millisecondsSinceTheEpoch();
-    ReportedTest& entry = reported.tests.emplace_back(
-        ReportedTest{.test = test.info, .disabled = test.disabled, .ran = true, .outcome = {}});
-    entry.outcome = runAlone(test, entry);
+    const Result result = stopping_ ? skipUnrun(test) : runAlone(place, test, tally);
     const std::string name = fullName(*test.info);
-    switch (entry.outcome.result) {
-        case TestOutcome::Result::Passed:
+    switch (result) {
+        case Result::Passed:
             ++tally.passed;
             break;
-        case TestOutcome::Result::Skipped:
+        case Result::Skipped:
             tally.skipped[place].push_back(name);
             break;
-        case TestOutcome::Result::Failed:
+        case Result::Failed:
             tally.failed[place].push_back(name + parameters(*test.info));
-            stopping_ = stopping_ || GTEST_FLAG_GET(fail_fast);
     }
+    const bool suiteFailed = tally.failedSuites.contains(place);
+    stopping_ = stopping_ || (GTEST_FLAG_GET(fail_fast) && (result == Result::Failed || suiteFailed));
 }
 
-// The report says, while the test runs, that the run ended in it; it is written again once it has ended.
-TestOutcome Launcher::runAlone(const PlannedTest& test, ReportedTest& reported) {
-    const std::string name = fullName(*test.info);
+// As GoogleTest skips the rest of a round that is to end at its first failure.
+Result Launcher::skipUnrun(const PlannedTest& test) {
+    const testing::TestInfo& info = *test.info;
     if (!GTEST_FLAG_GET(brief)) {
         paint(Colour::Green, "[ RUN      ] ");
-        std::printf("%s\n", name.c_str());
-        std::fflush(stdout);
+        std::printf("%s\n", fullName(info).c_str());
     }
-    if (stopping_) {
-        TestOutcome skipped = TestOutcome::skippedUnrun(*test.info, millisecondsSinceTheEpoch());
-        say(test, skipped, "", 0);
-        return skipped;
-    }
-    reported.outcome = TestOutcome{};
-    reported.outcome.startMs = millisecondsSinceTheEpoch();
-    reported.outcome.fail(*test.info, "The run ended while this test was running.");
-    writeReport();
-    std::filesystem::remove(records_ + "/record");
+    std::printf("%s:%d: Skipped\n\n", info.file(), info.line());
+    printEnd(info, Result::Skipped, 0);
+    report_.make(
+        {.test = &info, .ran = true, .skipped = true, .startMs = millisecondsSinceTheEpoch(), .elapsedMs = 0},
+        test.disabled, Result::Skipped);
+    return Result::Skipped;
+}
+
+// The child prints the test's own lines and writes its report; the launcher adds what the child could not
+// say. While the test runs, the run's report says that the run ended in it.
+Result Launcher::runAlone(int place, const PlannedTest& test, Tally& tally) {
+    const testing::TestInfo& info = *test.info;
+    writeReport(report_.endedIn(&info, startMs_));
+    const MemoryFile record;
     std::vector<std::string> args = args_;
-    args.insert(args.end(), {"--gtest_filter=" + name, "--gtest_repeat=1", "--gtest_shuffle=0",
-                             "--gtest_brief=0", "--gtest_color=no"});
+    // Last, so that they count over the run's own, a flag file's too.
+    args.insert(args.end(), {"--gtest_filter=" + fullName(info), "--gtest_repeat=1", "--gtest_shuffle=0",
+                             "--gtest_output=" + report_.form().format() + ":" + record.path()});
+    const std::int64_t startMs = millisecondsSinceTheEpoch();
     const ChildEnd end = runChild(args, environment_);
-    const std::optional<TestOutcome> recorded = readRecord(records_ + "/record");
-    TestOutcome outcome = judge(*test.info, end, recorded);
-    if (!recorded) outcome.startMs = reported.outcome.startMs;
-    say(test, outcome, ownOutput(end.output, name), recorded ? recorded->parts.size() : 0);
+    if (cutOffSignal() == 0) sayWhatItLeftRunning(info);
+    const std::optional<Reported> reported = report_.take(info, test.disabled, record.contents());
+    const std::optional<std::string> failure = judge(place, end, reported, tally);
+    if (!reported) {
+        report_.make(
+            {.test = &info, .ran = true, .skipped = false, .startMs = startMs, .elapsedMs = end.wallMs},
+            test.disabled, Result::Failed);
+    }
+    if (failure) {
+        report_.fail(info, std::string(info.file()) + ":" + std::to_string(info.line()) + "\n" + *failure);
+        printFailure(info, *failure);
+        printEnd(info, Result::Failed, end.wallMs);
+    }
     if (cutOffSignal() != 0) {
-        reported.outcome = outcome;
-        writeReport();
+        // The test ended well all the same; the run did not.
+        if (!failure) report_.failTheRun(kNoPlace + cutOff());
+        writeWholeReport();
         dieOfCutOff();
     }
-    return outcome;
+    if (failure && aFailureEndsTheProgram()) {
+        writeWholeReport();
+        endAs(end);
+    }
+    return failure || !reported ? Result::Failed : reported->result;
 }
 
-// GoogleTest's record, as long as the child then ended as a test program ends on that result.
-TestOutcome Launcher::judge(const testing::TestInfo& test, const ChildEnd& end,
-                            std::optional<TestOutcome> recorded) const {
-    if (!recorded) {
-        TestOutcome outcome;
-        outcome.elapsedMs = end.wallMs;
-        if (!end.refusal.empty()) {
-            outcome.fail(test, "The test's process could not be started: " + end.refusal);
-        } else if (cutOffSignal() != 0) {
-            outcome.fail(test, "The run was cut off by signal " + std::to_string(cutOffSignal()) + " (" +
-                                   strsignal(cutOffSignal()) + ") while this test was running.");
-        } else {
-            outcome.fail(test, "The test's process " + end.howItEnded() + " before the test ended.");
+// Nothing when the child ended as a test program ends on what its report says: with status 1 where anything
+// failed, and 0 otherwise. GoogleTest's report has no place for a failure in a suite's set-up or tear-down:
+// where the report has no failure, a status of 1 is that. Else what the launcher has to say.
+std::optional<std::string> Launcher::judge(int place, const ChildEnd& end,
+                                           const std::optional<Reported>& reported, Tally& tally) const {
+    if (!end.refusal.empty()) return "The test's process could not be started: " + end.refusal;
+    if (reported) {
+        tally.environmentFailed = tally.environmentFailed || reported->environmentFailed;
+        const bool failed = reported->result == Result::Failed || reported->environmentFailed;
+        if (end.exitedWith(failed ? 1 : 0)) return std::nullopt;
+        if (!failed && end.exitedWith(1)) {
+            tally.failedSuites.insert(place);
+            return std::nullopt;
         }
-        return outcome;
     }
-    if (!end.exitedWith(recorded->result == TestOutcome::Result::Failed ? 1 : 0)) {
-        recorded->fail(test, "The test's process " + end.howItEnded() + " after the test ended.");
-    }
-    return *recorded;
+    if (cutOffSignal() != 0) return cutOff() + " while this test was running.";
+    return "The test's process " + end.howItEnded() + (reported ? " after" : " before") + " the test ended.";
 }
 
-// The test's own words when it did not pass, then the parts that its child did not print, then its end.
-void Launcher::say(const PlannedTest& test, const TestOutcome& outcome, std::string_view output,
-                   std::size_t printedParts) const {
-    if (outcome.result != TestOutcome::Result::Passed) std::fwrite(output.data(), 1, output.size(), stdout);
-    for (std::size_t i = printedParts; i < outcome.parts.size(); ++i) printPart(outcome.parts[i]);
-    const std::string name = fullName(*test.info);
-    const std::string time = " (" + std::to_string(outcome.elapsedMs) + " ms)";
-    const char* const timed = GTEST_FLAG_GET(print_time) ? time.c_str() : "";
-    if (outcome.result == TestOutcome::Result::Failed) {
-        paint(Colour::Red, "[  FAILED  ] ");
-        std::printf("%s%s%s\n", name.c_str(), parameters(*test.info).c_str(), timed);
-    } else if (!GTEST_FLAG_GET(brief)) {
-        paint(Colour::Green,
-              outcome.result == TestOutcome::Result::Passed ? "[       OK ] " : "[  SKIPPED ] ");
-        std::printf("%s%s\n", name.c_str(), timed);
+// A process that the test started and left running is given a short while, and then left to itself.
+void Launcher::sayWhatItLeftRunning(const testing::TestInfo& test) {
+    std::vector<pid_t> left = processesLeftRunning();
+    std::erase_if(left, [this](pid_t process) { return leftRunning_.contains(process); });
+    for (const pid_t process : afterAShortWhile(left)) {
+        std::printf("%s left process %s running; the run goes on without it.\n", fullName(test).c_str(),
+                    described(process).c_str());
+        leftRunning_.insert(process);
     }
     std::fflush(stdout);
 }
@@ -516,7 +524,6 @@ void Launcher::endRound(int number, const Tally& tally) const {
     paint(Colour::Green, "[  PASSED  ] ");
     std::printf("%s.\n", tests(tally.passed).c_str());
     const int skipped = Tally::count(tally.skipped);
-    const int failed = Tally::count(tally.failed);
     if (skipped > 0) {
         paint(Colour::Green, "[  SKIPPED ] ");
         std::printf("%s%s\n", tests(skipped).c_str(), pretty ? ", listed below:" : ".");
@@ -527,7 +534,8 @@ void Launcher::endRound(int number, const Tally& tally) const {
             }
         }
     }
-    if (pretty && failed > 0) {
+    if (pretty && !tally.passes()) {
+        const int failed = Tally::count(tally.failed);
         paint(Colour::Red, "[  FAILED  ] ");
         std::printf("%s, listed below:\n", tests(failed).c_str());
         for (const auto& [place, names] : tally.failed) {
@@ -537,16 +545,26 @@ void Launcher::endRound(int number, const Tally& tally) const {
             }
         }
         std::printf("\n%2d FAILED %s\n", failed, failed == 1 ? "TEST" : "TESTS");
+        for (const int place : tally.failedSuites) {
+            paint(Colour::Red, "[  FAILED  ] ");
+            std::printf("%s: SetUpTestSuite or TearDownTestSuite\n", suites_[place].suite->name());
+        }
+        if (const auto count = static_cast<int>(tally.failedSuites.size()); count > 0)
+            std::printf("\n%2d FAILED TEST %s\n", count, count == 1 ? "SUITE" : "SUITES");
     }
     if (const int disabled = disabledReported(); disabled > 0 && !GTEST_FLAG_GET(also_run_disabled_tests)) {
-        if (failed == 0) std::printf("\n");
+        if (tally.passes()) std::printf("\n");
         paint(Colour::Yellow, "  YOU HAVE %d DISABLED %s\n\n", disabled, disabled == 1 ? "TEST" : "TESTS");
     }
     std::fflush(stdout);
 }
 
-void Launcher::writeReport() {
-    if (reportFile_) reportFile_->write(report_);
+void Launcher::writeReport(const std::string& text) const {
+    if (reportFile_) reportFile_->write(text);
+}
+
+void Launcher::writeWholeReport() const {
+    if (reportFile_) reportFile_->write(report_.whole(startMs_, millisecondsSince(start_), firstSeed_));
 }
 
 int Launcher::toRun() const {
@@ -568,25 +586,28 @@ int Launcher::disabledReported() const {
     return count;
 }
 
-}  // namespace
-
+// The names of the tests that the run's filter selects, disabled ones too, in the program's order. Exits
+// when the program cannot list them, or GoogleTest turns down its shards.
 std::vector<std::string> testsMatchingTheFilter(const std::vector<std::string>& args) {
     std::vector<std::string> listing = args;
-    listing.emplace_back("--gtest_list_tests");
+    // GoogleTest writes a list as the report; the run's report is the launcher's.
+    listing.insert(listing.end(), {"--gtest_list_tests", "--gtest_output="});
     // The shards stay, so that GoogleTest checks them, and touches the file that says it knows them.
-    const ChildEnd end =
-        runChild(listing, environmentWith({"GTEST_OUTPUT", "XML_OUTPUT_FILE", kRecord}, {startedHere()}));
+    std::string output;
+    const ChildEnd end = runChild(
+        listing, environmentWith({"GTEST_OUTPUT", "XML_OUTPUT_FILE", kAlone, kLauncher}, {startedHere()}),
+        &output);
     if (!end.exitedWith(0)) {
-        std::fputs(end.output.c_str(), stdout);
+        std::fputs(output.c_str(), stdout);
         std::printf("The tests could not be listed: the program %s\n",
                     end.refusal.empty() ? end.howItEnded().c_str() : end.refusal.c_str());
+        if (cutOffSignal() != 0) dieOfCutOff();
         std::exit(EXIT_FAILURE);
     }
     // A suite's name with a dot, then its tests indented, each perhaps with a comment on its parameter.
     std::vector<std::string> names;
     std::string suite;
     std::size_t start = 0;
-    const std::string& output = end.output;
     for (std::size_t stop = 0; (stop = output.find('\n', start)) != std::string::npos; start = stop + 1) {
         const std::string_view line(output.data() + start, stop - start);
         const std::string_view word =
@@ -599,12 +620,51 @@ std::vector<std::string> testsMatchingTheFilter(const std::vector<std::string>& 
     return names;
 }
 
-int launch(const std::vector<std::string>& args, const std::vector<std::string>& matching) {
+// A test's own lines, as GoogleTest's printer prints them; the run's head, its suites and its summary are the
+// launcher's to print.
+class OwnLines : public testing::EmptyTestEventListener {
+public:
+    explicit OwnLines(testing::TestEventListener* printer) : printer_(printer) {}
+
+    void OnTestStart(const testing::TestInfo& test) override { printer_->OnTestStart(test); }
+    void OnTestPartResult(const testing::TestPartResult& part) override { printer_->OnTestPartResult(part); }
+    void OnTestEnd(const testing::TestInfo& test) override { printer_->OnTestEnd(test); }
+
+private:
+    std::unique_ptr<testing::TestEventListener> printer_;
+};
+
+}  // namespace
+
+int launch(const std::vector<std::string>& args) {
+    prepareForChildren();
+    catchCutOffs();
+    const std::int64_t startMs = millisecondsSinceTheEpoch();
+    const std::optional<ReportFile> reportFile =
+        ReportFile::requested(std::filesystem::path(args.front()).filename());
+    // Until the first test starts, a report that says the run ended before it: a run cut off at any moment
+    // leaves a report that reads as failed, and none that an earlier run left.
+    if (reportFile)
+        reportFile->write(RunReport(ReportForm::named(reportFile->format)).endedIn(nullptr, startMs));
+    const std::vector<std::string> matching = testsMatchingTheFilter(args);
+    if (matching.size() <= 1 && GTEST_FLAG_GET(repeat) == 1) {
+        if (reportFile) std::filesystem::remove(reportFile->path);
+        stopCatchingCutOffs();
+        if (cutOffSignal() != 0) dieOfCutOff();
+        return RUN_ALL_TESTS();
+    }
     const char* prematureExit = std::getenv("TEST_PREMATURE_EXIT_FILE");
     if (prematureExit != nullptr && *prematureExit != 0) std::ofstream{prematureExit};
-    const int status = Launcher(args, matching).run();
+    const int status = Launcher(args, matching, reportFile, startMs).run();
     if (prematureExit != nullptr && *prematureExit != 0) std::filesystem::remove(prematureExit);
     return status;
+}
+
+void beOneTestOfARun(const char* launcherPid) {
+    dieWithTheLauncher(launcherPid);
+    unsetenv(kLauncher);
+    testing::TestEventListeners& listeners = testing::UnitTest::GetInstance()->listeners();
+    listeners.Append(new OwnLines(listeners.Release(listeners.default_result_printer())));
 }
 
 }  // namespace dorvane::test

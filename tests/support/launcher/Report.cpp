@@ -1,240 +1,39 @@
 #include "tests/support/launcher/Report.h"
 
-#include <cjson/cJSON.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
-#include <fstream>
-#include <memory>
 #include <sstream>
 
 namespace dorvane::test {
 namespace {
 
-// --- What both forms say, counted as GoogleTest counts it ---
-
-struct Counts {
-    int tests = 0, failures = 0, disabled = 0, skipped = 0;
-};
-
-Counts countsOf(const std::vector<ReportedTest>& tests) {
-    Counts counts;
-    for (const ReportedTest& test : tests) {
-        ++counts.tests;
-        counts.disabled += test.disabled ? 1 : 0;
-        if (!test.ran) continue;
-        counts.failures += test.outcome.result == TestOutcome::Result::Failed ? 1 : 0;
-        counts.skipped += test.outcome.result == TestOutcome::Result::Skipped ? 1 : 0;
+void addTo(Properties& properties, const Properties& more) {
+    for (const auto& [name, value] : more) {
+        const auto found = std::ranges::find(properties, name, &Properties::value_type::first);
+        if (found != properties.end())
+            found->second = value;
+        else
+            properties.emplace_back(name, value);
     }
-    return counts;
 }
 
-Counts countsOf(const RunReport& report) {
-    Counts all;
-    for (const ReportedSuite& suite : report.suites) {
-        const Counts counts = countsOf(suite.tests);
-        all.tests += counts.tests;
-        all.failures += counts.failures;
-        all.disabled += counts.disabled;
-    }
-    return all;
-}
-
-std::string seconds(std::int64_t milliseconds) {
-    std::ostringstream text;
-    text << static_cast<double>(milliseconds) * 1e-3;
-    return text.str();
-}
-
-// In local time, as GoogleTest stamps it: "2027-01-04T03:08:57.123" in XML, and "2027-01-04T03:08:57Z" in
-// JSON.
-std::string stamp(std::int64_t milliseconds, bool json) {
-    const auto time = static_cast<std::time_t>(milliseconds / 1000);
-    std::tm local{};
-    if (localtime_r(&time, &local) == nullptr) return "";
-    char text[32];
-    std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%S", &local);
-    char fraction[8];
-    std::snprintf(fraction, sizeof fraction, ".%03d", static_cast<int>(milliseconds % 1000));
-    return std::string(text) + (json ? "Z" : fraction);
-}
-
-const char* statusOf(const ReportedTest& test, bool json) {
-    if (!test.ran) return json ? "NOTRUN" : "notrun";
-    return json ? "RUN" : "run";
-}
-
-const char* resultOf(const ReportedTest& test, bool json) {
-    if (!test.ran) return json ? "SUPPRESSED" : "suppressed";
-    if (test.outcome.result == TestOutcome::Result::Skipped) return json ? "SKIPPED" : "skipped";
-    return json ? "COMPLETED" : "completed";
-}
-
-// A failure's message less the stack trace that may follow it.
-std::string summaryOf(const std::string& message) {
-    return message.substr(0, message.find("\nStack trace:\n"));
-}
-
-// --- XML ---
-
-std::string escaped(const std::string& text, bool attribute) {
-    std::string out;
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        switch (c) {
-            case '<':
-                out += "&lt;";
-                break;
-            case '>':
-                out += "&gt;";
-                break;
-            case '&':
-                out += "&amp;";
-                break;
-            case '\'':
-                out += attribute ? "&apos;" : "'";
-                break;
-            case '"':
-                out += attribute ? "&quot;" : "\"";
-                break;
-            default:
-                if (attribute && (c == '\t' || c == '\n' || c == '\r')) {
-                    char reference[8];
-                    std::snprintf(reference, sizeof reference, "&#x%02X;", byte);
-                    out += reference;
-                } else if (byte >= 0x20 || c == '\t' || c == '\n' || c == '\r') {
-                    out += c;
-                }
-        }
-    }
-    return out;
-}
-
-std::string attribute(const std::string& name, const std::string& value) {
-    return " " + name + "=\"" + escaped(value, true) + "\"";
-}
-
-// What XML cannot hold is left out, and a "]]>" in the text splits the section.
-std::string cdata(const std::string& text) {
-    std::string valid;
-    std::copy_if(text.begin(), text.end(), std::back_inserter(valid), [](char c) {
-        return static_cast<unsigned char>(c) >= 0x20 || c == '\t' || c == '\n' || c == '\r';
-    });
-    std::string out = "<![CDATA[";
-    std::size_t from = 0;
-    for (std::size_t at = 0; (at = valid.find("]]>", from)) != std::string::npos; from = at + 3) {
-        out += valid.substr(from, at - from) + "]]>]]&gt;<![CDATA[";
-    }
-    return out + valid.substr(from) + "]]>";
-}
-
-void writeXmlParts(std::ostream& out, const TestOutcome& outcome) {
-    for (const ResultPart& part : outcome.parts) {
-        const std::string place = placeInAReport(part);
-        const char* element = part.skip ? "skipped" : "failure";
-        out << "      <" << element << " message=\"" << escaped(place + "\n" + summaryOf(part.message), true)
-            << "\"" << (part.skip ? "" : " type=\"\"") << ">" << cdata(place + "\n" + part.message) << "</"
-            << element << ">\n";
-    }
-    if (outcome.properties.empty()) return;
-    out << "      <properties>\n";
-    for (const auto& [key, value] : outcome.properties) {
-        out << "        <property" << attribute("name", key) << attribute("value", value) << "/>\n";
-    }
-    out << "      </properties>\n";
-}
-
-void writeXmlTest(std::ostream& out, const ReportedTest& reported) {
-    const testing::TestInfo& test = *reported.test;
-    const TestOutcome& outcome = reported.outcome;
-    out << "    <testcase" << attribute("name", test.name());
-    if (test.value_param() != nullptr) out << attribute("value_param", test.value_param());
-    if (test.type_param() != nullptr) out << attribute("type_param", test.type_param());
-    out << attribute("file", test.file()) << attribute("line", std::to_string(test.line()))
-        << attribute("status", statusOf(reported, false)) << attribute("result", resultOf(reported, false))
-        << attribute("time", seconds(outcome.elapsedMs))
-        << attribute("timestamp", stamp(outcome.startMs, false))
-        << attribute("classname", test.test_suite_name());
-    if (outcome.parts.empty() && outcome.properties.empty()) {
-        out << " />\n";
-        return;
-    }
-    out << ">\n";
-    writeXmlParts(out, outcome);
-    out << "    </testcase>\n";
-}
-
-void writeXmlSuite(std::ostream& out, const ReportedSuite& suite) {
-    const Counts counts = countsOf(suite.tests);
-    out << "  <testsuite" << attribute("name", suite.suite->name())
-        << attribute("tests", std::to_string(counts.tests))
-        << attribute("failures", std::to_string(counts.failures))
-        << attribute("disabled", std::to_string(counts.disabled))
-        << attribute("skipped", std::to_string(counts.skipped)) << attribute("errors", "0")
-        << attribute("time", seconds(suite.elapsedMs)) << attribute("timestamp", stamp(suite.startMs, false))
-        << ">\n";
-    for (const ReportedTest& test : suite.tests) writeXmlTest(out, test);
-    out << "  </testsuite>\n";
-}
-
-// --- JSON ---
-
-using Json = std::unique_ptr<cJSON, decltype(&cJSON_Delete)>;
-
-cJSON* jsonTest(const ReportedTest& reported) {
-    const testing::TestInfo& test = *reported.test;
-    const TestOutcome& outcome = reported.outcome;
-    cJSON* item = cJSON_CreateObject();
-    cJSON_AddStringToObject(item, "name", test.name());
-    if (test.value_param() != nullptr) cJSON_AddStringToObject(item, "value_param", test.value_param());
-    if (test.type_param() != nullptr) cJSON_AddStringToObject(item, "type_param", test.type_param());
-    cJSON_AddStringToObject(item, "file", test.file());
-    cJSON_AddNumberToObject(item, "line", test.line());
-    cJSON_AddStringToObject(item, "status", statusOf(reported, true));
-    cJSON_AddStringToObject(item, "result", resultOf(reported, true));
-    cJSON_AddStringToObject(item, "timestamp", stamp(outcome.startMs, true).c_str());
-    cJSON_AddStringToObject(item, "time", (seconds(outcome.elapsedMs) + "s").c_str());
-    cJSON_AddStringToObject(item, "classname", test.test_suite_name());
-    for (const auto& [key, value] : outcome.properties)
-        cJSON_AddStringToObject(item, key.c_str(), value.c_str());
-    cJSON* failures = nullptr;
-    for (const ResultPart& part : outcome.parts) {
-        if (part.skip) continue;
-        if (failures == nullptr) failures = cJSON_AddArrayToObject(item, "failures");
-        cJSON* failure = cJSON_CreateObject();
-        cJSON_AddStringToObject(failure, "failure", (placeInAReport(part) + "\n" + part.message).c_str());
-        cJSON_AddStringToObject(failure, "type", "");
-        cJSON_AddItemToArray(failures, failure);
-    }
-    return item;
-}
-
-cJSON* jsonSuite(const ReportedSuite& suite) {
-    const Counts counts = countsOf(suite.tests);
-    cJSON* item = cJSON_CreateObject();
-    cJSON_AddStringToObject(item, "name", suite.suite->name());
-    cJSON_AddNumberToObject(item, "tests", counts.tests);
-    cJSON_AddNumberToObject(item, "failures", counts.failures);
-    cJSON_AddNumberToObject(item, "disabled", counts.disabled);
-    cJSON_AddNumberToObject(item, "errors", 0);
-    cJSON_AddStringToObject(item, "timestamp", stamp(suite.startMs, true).c_str());
-    cJSON_AddStringToObject(item, "time", (seconds(suite.elapsedMs) + "s").c_str());
-    cJSON* tests = cJSON_AddArrayToObject(item, "testsuite");
-    for (const ReportedTest& test : suite.tests) cJSON_AddItemToArray(tests, jsonTest(test));
-    return item;
-}
-
-// Where GoogleTest would write it, relative paths from the directory where the program started.
+// Where GoogleTest would write it, relative paths from the directory where the program started: a folder,
+// and so an empty path, takes the program's name, numbered where that is taken.
 std::string pathAskedFor(const std::string& flag, const std::string& format, const std::string& program) {
     const std::filesystem::path start = testing::UnitTest::GetInstance()->original_working_dir();
     const std::size_t colon = flag.find(':');
     if (colon == std::string::npos) return start / ("test_detail." + format);
     const std::string asked = flag.substr(colon + 1);
     const std::filesystem::path path = asked.starts_with('/') ? std::filesystem::path(asked) : start / asked;
-    if (!asked.ends_with('/')) return path;
+    if (!asked.empty() && !asked.ends_with('/')) return path;
     std::filesystem::path unique = path / program;
     unique += "." + format;
     for (int number = 1; std::filesystem::exists(unique); ++number) {
@@ -244,66 +43,208 @@ std::string pathAskedFor(const std::string& flag, const std::string& format, con
     return unique;
 }
 
+bool writeAll(int fd, const std::string& text) {
+    for (std::size_t done = 0; done < text.size();) {
+        const ssize_t wrote = ::write(fd, text.data() + done, text.size() - done);
+        if (wrote < 0 && errno == EINTR) continue;
+        if (wrote <= 0) return false;
+        done += static_cast<std::size_t>(wrote);
+    }
+    return true;
+}
+
 }  // namespace
 
-ReportedSuite& RunReport::of(const testing::TestSuite& suite) {
-    const auto found = std::ranges::find(suites, &suite, &ReportedSuite::suite);
-    if (found != suites.end()) return *found;
-    return suites.emplace_back(ReportedSuite{.suite = &suite, .startMs = 0, .elapsedMs = 0, .tests = {}});
+std::unique_ptr<ReportForm> ReportForm::named(std::string_view format) {
+    return format == "json" ? json() : xml();
 }
 
-std::string asXml(const RunReport& report) {
-    const Counts counts = countsOf(report);
-    std::ostringstream out;
-    out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<testsuites"
-        << attribute("tests", std::to_string(counts.tests))
-        << attribute("failures", std::to_string(counts.failures))
-        << attribute("disabled", std::to_string(counts.disabled)) << attribute("errors", "0")
-        << attribute("time", seconds(report.elapsedMs))
-        << attribute("timestamp", stamp(report.startMs, false));
-    if (report.randomSeed) out << attribute("random_seed", std::to_string(*report.randomSeed));
-    out << attribute("name", "AllTests") << ">\n";
-    for (const ReportedSuite& suite : report.suites) {
-        if (!suite.tests.empty()) writeXmlSuite(out, suite);
-    }
-    out << "</testsuites>\n";
-    return out.str();
+const std::string kNoPlace = "unknown file\n";
+
+RunReport::RunReport(std::unique_ptr<ReportForm> form) : form_(std::move(form)) {}
+
+void RunReport::hold(const testing::TestSuite& suite) {
+    of(suite);
 }
 
-std::string asJson(const RunReport& report) {
-    const Counts counts = countsOf(report);
-    const Json root(cJSON_CreateObject(), cJSON_Delete);
-    cJSON_AddNumberToObject(root.get(), "tests", counts.tests);
-    cJSON_AddNumberToObject(root.get(), "failures", counts.failures);
-    cJSON_AddNumberToObject(root.get(), "disabled", counts.disabled);
-    cJSON_AddNumberToObject(root.get(), "errors", 0);
-    if (report.randomSeed) cJSON_AddNumberToObject(root.get(), "random_seed", *report.randomSeed);
-    cJSON_AddStringToObject(root.get(), "timestamp", stamp(report.startMs, true).c_str());
-    cJSON_AddStringToObject(root.get(), "time", (seconds(report.elapsedMs) + "s").c_str());
-    cJSON_AddStringToObject(root.get(), "name", "AllTests");
-    cJSON* suites = cJSON_AddArrayToObject(root.get(), "testsuites");
-    for (const ReportedSuite& suite : report.suites) {
-        if (!suite.tests.empty()) cJSON_AddItemToArray(suites, jsonSuite(suite));
+std::optional<Reported> RunReport::take(const testing::TestInfo& test, bool disabled,
+                                        std::string_view report) {
+    ReportForm::Read read = form_->read(report, test);
+    addTo(properties_, read.programProperties);
+    for (std::string& failure : read.environmentFailures) {
+        // Each process sets the environment up again; a failure that each of them meets is one.
+        if (std::ranges::find(environmentFailures_, failure) == environmentFailures_.end())
+            environmentFailures_.push_back(std::move(failure));
     }
-    const std::unique_ptr<char, decltype(&cJSON_free)> text(cJSON_Print(root.get()), cJSON_free);
-    return std::string(text.get()) + "\n";
+    if (!read.entry) return std::nullopt;
+    Suite& suite = of(test);
+    addTo(suite.properties, read.suiteProperties);
+    suite.entries.push_back({.test = &test,
+                             .disabled = disabled,
+                             .ran = true,
+                             .result = read.reported.result,
+                             .entry = std::move(read.entry)});
+    return read.reported;
+}
+
+void RunReport::make(const ReportForm::Made& made, bool disabled, Result result) {
+    of(*made.test)
+        .entries.push_back({.test = made.test,
+                            .disabled = disabled,
+                            .ran = made.ran,
+                            .result = result,
+                            .entry = form_->make(made)});
+}
+
+void RunReport::fail(const testing::TestInfo& test, const std::string& failure) {
+    Entry& last = of(test).entries.back();
+    last.result = Result::Failed;
+    form_->addFailure(*last.entry, failure);
+}
+
+void RunReport::failTheRun(const std::string& failure) {
+    environmentFailures_.push_back(failure);
+}
+
+void RunReport::timeSuite(const testing::TestSuite& suite, std::int64_t startMs, std::int64_t elapsedMs) {
+    Suite& held = of(suite);
+    if (held.startMs == 0) held.startMs = startMs;
+    held.elapsedMs += elapsedMs;
+}
+
+std::string RunReport::whole(std::int64_t startMs, std::int64_t elapsedMs,
+                             std::optional<int> randomSeed) const {
+    ReportForm::Whole whole{.counts = {},
+                            .startMs = startMs,
+                            .elapsedMs = elapsedMs,
+                            .randomSeed = randomSeed,
+                            .properties = properties_,
+                            .suites = {},
+                            .environmentFailures = environmentFailures_};
+    for (const Suite& suite : suites_) {
+        if (suite.entries.empty()) continue;
+        ReportForm::Suite& written =
+            whole.suites.emplace_back(ReportForm::Suite{.name = suite.suite->name(),
+                                                        .counts = countsOf(suite.entries),
+                                                        .startMs = suite.startMs,
+                                                        .elapsedMs = suite.elapsedMs,
+                                                        .properties = suite.properties,
+                                                        .entries = {}});
+        for (const Entry& entry : suite.entries) written.entries.push_back(entry.entry.get());
+        whole.counts.tests += written.counts.tests;
+        whole.counts.failures += written.counts.failures;
+        whole.counts.disabled += written.counts.disabled;
+    }
+    return form_->write(whole);
+}
+
+std::string RunReport::endedIn(const testing::TestInfo* test, std::int64_t startMs) const {
+    const std::int64_t now = millisecondsSinceTheEpoch();
+    if (test == nullptr) {
+        return form_->write({.counts = {},
+                             .startMs = startMs,
+                             .elapsedMs = now - startMs,
+                             .randomSeed = std::nullopt,
+                             .properties = {},
+                             .suites = {},
+                             .environmentFailures = {kNoPlace + "The run ended before its first test."}});
+    }
+    const std::unique_ptr<ReportForm::Entry> running =
+        form_->make({.test = test, .ran = true, .skipped = false, .startMs = now, .elapsedMs = 0});
+    form_->addFailure(*running, std::string(test->file()) + ":" + std::to_string(test->line()) +
+                                    "\nThe run ended while this test was running.");
+    const ReportForm::Counts counts{.tests = 1, .failures = 1, .disabled = 0, .skipped = 0};
+    return form_->write({.counts = counts,
+                         .startMs = startMs,
+                         .elapsedMs = now - startMs,
+                         .randomSeed = std::nullopt,
+                         .properties = {},
+                         .suites = {{.name = test->test_suite_name(),
+                                     .counts = counts,
+                                     .startMs = now,
+                                     .elapsedMs = 0,
+                                     .properties = {},
+                                     .entries = {running.get()}}},
+                         .environmentFailures = {}});
+}
+
+RunReport::Suite& RunReport::of(const testing::TestSuite& suite) {
+    const auto found = std::ranges::find(suites_, &suite, &Suite::suite);
+    if (found != suites_.end()) return *found;
+    return suites_.emplace_back(
+        Suite{.suite = &suite, .startMs = 0, .elapsedMs = 0, .properties = {}, .entries = {}});
+}
+
+RunReport::Suite& RunReport::of(const testing::TestInfo& test) {
+    const auto found = std::ranges::find_if(suites_, [&](const Suite& suite) {
+        return std::string_view(suite.suite->name()) == test.test_suite_name();
+    });
+    return *found;
+}
+
+// As GoogleTest counts them: a disabled test is counted as such whether it ran or not.
+ReportForm::Counts RunReport::countsOf(const std::vector<Entry>& entries) {
+    ReportForm::Counts counts;
+    for (const Entry& entry : entries) {
+        ++counts.tests;
+        counts.disabled += entry.disabled ? 1 : 0;
+        if (!entry.ran) continue;
+        counts.failures += entry.result == Result::Failed ? 1 : 0;
+        counts.skipped += entry.result == Result::Skipped ? 1 : 0;
+    }
+    return counts;
 }
 
 std::optional<ReportFile> ReportFile::requested(const std::string& program) {
     const std::string flag = GTEST_FLAG_GET(output);
     const std::string format = flag.substr(0, flag.find(':'));
     if (format != "xml" && format != "json") return std::nullopt;
-    return ReportFile{.path = pathAskedFor(flag, format, program), .json = format == "json"};
+    return ReportFile{.path = pathAskedFor(flag, format, program), .format = format};
 }
 
-void ReportFile::write(const RunReport& report) const {
+void ReportFile::write(const std::string& text) const {
+    const std::filesystem::path file(path);
     std::error_code ignored;
-    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ignored);
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    file << (json ? asJson(report) : asXml(report));
-    if (file.flush()) return;
+    std::filesystem::create_directories(file.parent_path(), ignored);
+    const std::string draft = path + "." + std::to_string(getpid()) + ".draft";
+    // A file without a name until it is whole, where the file system has them, so that a run killed as it
+    // writes leaves nothing behind.
+    int fd = open(file.parent_path().c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+    bool written = fd >= 0 && writeAll(fd, text) &&
+                   linkat(AT_FDCWD, ("/proc/self/fd/" + std::to_string(fd)).c_str(), AT_FDCWD, draft.c_str(),
+                          AT_SYMLINK_FOLLOW) == 0;
+    if (fd < 0) {
+        fd = open(draft.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+        written = fd >= 0 && writeAll(fd, text);
+    }
+    if (fd >= 0) close(fd);
+    if (written && std::rename(draft.c_str(), path.c_str()) == 0) return;
+    std::remove(draft.c_str());
     std::fprintf(stderr, "[  FATAL ] Unable to open file \"%s\"\n", path.c_str());
     std::exit(EXIT_FAILURE);
+}
+
+std::int64_t millisecondsSinceTheEpoch() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
+std::string seconds(std::int64_t milliseconds) {
+    std::ostringstream text;
+    text << static_cast<double>(milliseconds) * 1e-3;
+    return text.str();
+}
+
+std::string stamp(std::int64_t milliseconds, bool json) {
+    const auto time = static_cast<std::time_t>(milliseconds / 1000);
+    std::tm local{};
+    if (localtime_r(&time, &local) == nullptr) return "";
+    char text[32];
+    std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%S", &local);
+    char fraction[8];
+    std::snprintf(fraction, sizeof fraction, ".%03d", static_cast<int>(milliseconds % 1000));
+    return std::string(text) + (json ? "Z" : fraction);
 }
 
 }  // namespace dorvane::test
