@@ -478,19 +478,14 @@ Result Launcher::runAlone(int place, const PlannedTest& test, Tally& tally) {
 }
 
 // Nothing when the child ended as a test program ends on what its report says: with status 1 where anything
-// failed, and 0 otherwise. GoogleTest's report has no place for a failure in a suite's set-up or tear-down:
-// where the report has no failure, a status of 1 is that. Else what the launcher has to say.
+// failed, and 0 otherwise. Else what the launcher has to say.
 std::optional<std::string> Launcher::judge(int place, const ChildEnd& end,
                                            const std::optional<Reported>& reported, Tally& tally) const {
     if (!end.refusal.empty()) return "The test's process could not be started: " + end.refusal;
     if (reported) {
         tally.environmentFailed = tally.environmentFailed || reported->environmentFailed;
-        const bool failed = reported->result == Result::Failed || reported->environmentFailed;
-        if (end.exitedWith(failed ? 1 : 0)) return std::nullopt;
-        if (!failed && end.exitedWith(1)) {
-            tally.failedSuites.insert(place);
-            return std::nullopt;
-        }
+        if (reported->suiteFailed) tally.failedSuites.insert(place);
+        if (end.exitedWith(reported->anythingFailed() ? 1 : 0)) return std::nullopt;
     }
     if (cutOffSignal() != 0) return cutOff() + " while this test was running.";
     return "The test's process " + end.howItEnded() + (reported ? " after" : " before") + " the test ended.";
@@ -621,7 +616,7 @@ std::vector<std::string> testsMatchingTheFilter(const std::vector<std::string>& 
 }
 
 // A test's own lines, as GoogleTest's printer prints them; the run's head, its suites and its summary are the
-// launcher's to print.
+// launcher's to print. A failure in the suite's set-up or tear-down goes into the report.
 class OwnLines : public testing::EmptyTestEventListener {
 public:
     explicit OwnLines(testing::TestEventListener* printer) : printer_(printer) {}
@@ -629,6 +624,9 @@ public:
     void OnTestStart(const testing::TestInfo& test) override { printer_->OnTestStart(test); }
     void OnTestPartResult(const testing::TestPartResult& part) override { printer_->OnTestPartResult(part); }
     void OnTestEnd(const testing::TestInfo& test) override { printer_->OnTestEnd(test); }
+    void OnTestSuiteEnd(const testing::TestSuite& suite) override {
+        if (suite.ad_hoc_test_result().Failed()) testing::Test::RecordProperty(kSuiteFailed, "yes");
+    }
 
 private:
     std::unique_ptr<testing::TestEventListener> printer_;

@@ -438,13 +438,13 @@ TEST_F(LauncherTest, ALeakIsReportedAndFailsTheRun) {
     const Ran theirs = runByGoogleTest(theirs_, start);
     for (const Ran& ran : {ours, theirs}) {
         EXPECT_THAT(ran.errors, AllOf(HasSubstr("ERROR: LeakSanitizer: detected memory leaks"),
-                                      HasSubstr("Planted_LeaksWhenAsked_Test::TestBody")));
+                                      HasSubstr("launcher/PlantedTests.cpp:")));
         EXPECT_FALSE(exitedWith(ran.status, 0)) << ran.status;
     }
     EXPECT_THAT(resultsIn(ours_.read("report")),
                 ElementsAre(Pair("Planted.Passes", "passed"),
                             Pair("Planted.LeaksWhenAsked",
-                                 "failed: The test's process exited with status 23 after the test ended.")));
+                                 "failed: The test's process exited with status 1 after the test ended.")));
 }
 
 // valgrind starts the program itself, which starts its tests' processes: under valgrind too, where it is
@@ -644,6 +644,7 @@ TEST_F(LauncherTest, TheReportIsWholeAndTrueWhileTheRunGoes) {
 // Cut off at moments drawn at random, by an interrupt, a termination or a kill, a run leaves no report that
 // reads as passed unless it ended by itself, no test running, and nothing in TMPDIR or beside the report.
 TEST_F(LauncherTest, ARunCutOffAtAnyMomentLeavesAReportThatReadsAsFailed) {
+    constexpr int kWholeRun = 6;  // three tests, twice
     std::mt19937 draw(20270104);
     for (int cut = 0; cut < 30; ++cut) {
         const int signal = std::array{SIGINT, SIGTERM, SIGKILL}[draw() % 3];
@@ -656,12 +657,16 @@ TEST_F(LauncherTest, ARunCutOffAtAnyMomentLeavesAReportThatReadsAsFailed) {
         kill(planted.pid(), signal);
         const int status = planted.end();
         const std::optional<std::string> text = engine::files::read(ours_.file("report"));
+        const Report report = readReport(text.value_or(""));
         if (exitedWith(status, 0)) {
-            EXPECT_TRUE(text && readReport(*text).failures == 0);
-        } else if (text) {
-            const Report report = readReport(*text);
+            EXPECT_TRUE(report.whole && report.failures == 0);
+        }
+        // Cut off as it ended, its report may hold the whole run.
+        if (text) {
             EXPECT_TRUE(report.whole);
-            EXPECT_GT(report.failures, 0) << *text;
+            if (report.failures == 0) {
+                EXPECT_EQ(report.tests, kWholeRun) << *text;
+            }
         }
         std::set<std::string> names = ours_.names();
         std::erase_if(names, [](const std::string& name) {

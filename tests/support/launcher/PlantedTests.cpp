@@ -87,12 +87,12 @@ TEST(Planted, ReadsTheTerminalWhenAsked) {
 }
 
 // Lost: LeakSanitizer finds it as the process ends, when PLANTED_LEAK is set.
+// NOLINTBEGIN(clang-analyzer-cplusplus.NewDeleteLeaks): the leak is planted
 TEST(Planted, LeaksWhenAsked) {
     if (std::getenv("PLANTED_LEAK") == nullptr) return;
-    static int* volatile leaked;
-    leaked = new int[8];
-    leaked = nullptr;
+    [[maybe_unused]] int* volatile leaked = new int[8];
 }
+// NOLINTEND(clang-analyzer-cplusplus.NewDeleteLeaks)
 
 TEST(Planted, ThrowsWhenAsked) {
     if (std::getenv("PLANTED_THROW") != nullptr) throw std::runtime_error("planted to throw");

@@ -77,6 +77,9 @@ std::optional<Reported> RunReport::take(const testing::TestInfo& test, bool disa
             environmentFailures_.push_back(std::move(failure));
     }
     if (!read.entry) return std::nullopt;
+    read.reported.suiteFailed = std::erase_if(read.suiteProperties, [](const auto& property) {
+                                    return property.first == kSuiteFailed;
+                                }) > 0;
     Suite& suite = of(test);
     addTo(suite.properties, read.suiteProperties);
     suite.entries.push_back({.test = &test,

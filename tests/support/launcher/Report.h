@@ -24,7 +24,15 @@ enum class Result { Passed, Skipped, Failed };
 struct Reported {
     Result result = Result::Failed;
     bool environmentFailed = false;  // a global environment's set-up or tear-down failed
+    bool suiteFailed = false;        // the suite's set-up or tear-down failed
+
+    bool anythingFailed() const { return result == Result::Failed || environmentFailed || suiteFailed; }
 };
+
+// GoogleTest's report has no place for a failure in a suite's set-up or tear-down, which its main only
+// counts. A test's process records it as a property of the suite under this name, which the run's report
+// leaves out.
+inline constexpr const char* kSuiteFailed = "suite_failed_to_set_up_or_tear_down";
 
 // The place of a failure that GoogleTest knows none for, and the line break after it.
 extern const std::string kNoPlace;
