@@ -4,18 +4,19 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
 #include <system_error>
+#include <utility>
 
 namespace dorvane::test {
 namespace {
 
-// The rights by which root reads, writes and lists whatever the mode says.
+// The rights by which root reads, writes and lists whatever the mode says, both in the first of the words.
 constexpr std::uint32_t kOverrides = 1U << CAP_DAC_OVERRIDE | 1U << CAP_DAC_READ_SEARCH;
-static_assert(CAP_DAC_OVERRIDE < 32 && CAP_DAC_READ_SEARCH < 32, "both in the first word");
+static_assert(CAP_DAC_OVERRIDE < 32 && CAP_DAC_READ_SEARCH < 32);
 
 using Capabilities = std::array<__user_cap_data_struct, _LINUX_CAPABILITY_U32S_3>;
-static_assert(std::tuple_size_v<Capabilities> == 2, "as many words as AccessDenied keeps");
 
 // Of the calling thread. The C library has no wrappers for these calls; each answers whether it worked.
 bool get(Capabilities& capabilities) {
@@ -34,7 +35,7 @@ AccessDenied::AccessDenied(std::filesystem::path path, What what)
     using std::filesystem::perms;
     Capabilities capabilities{};
     if (!get(capabilities)) throw std::system_error(errno, std::system_category(), "capget");
-    for (std::size_t word = 0; word < rights_.size(); ++word) rights_[word] = capabilities[word].effective;
+    overrides_ = capabilities[0].effective & kOverrides;
     capabilities[0].effective &= ~kOverrides;
     if (!set(capabilities)) throw std::system_error(errno, std::system_category(), "capset");
     std::filesystem::permissions(path_,
@@ -44,8 +45,7 @@ AccessDenied::AccessDenied(std::filesystem::path path, What what)
 AccessDenied::~AccessDenied() {
     Capabilities capabilities{};
     if (get(capabilities)) {
-        for (std::size_t word = 0; word < rights_.size(); ++word)
-            capabilities[word].effective = rights_[word];
+        capabilities[0].effective |= overrides_;
         set(capabilities);
     }
     std::error_code gone;

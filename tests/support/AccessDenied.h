@@ -1,13 +1,12 @@
-// While it lives, a file or directory refuses what its mode no longer gives its owner, as a card that the
-// player has locked would refuse the game: the calls fail with EACCES. Root, who may otherwise open anything,
-// keeps to the owner's rights meanwhile, so a test sees the same refusal whoever runs it.
+// While it lives, a file or directory refuses its owner what its mode leaves out, and the game's calls fail
+// with EACCES as they do on a device where the game may not read its own files. Root, who may otherwise open
+// anything, keeps to the owner's rights meanwhile, so a test sees the same refusal whoever runs it.
 //
 // Rights belong to a thread: the refusal holds for the thread that made this object, and for the threads and
 // processes that it starts while the object lives. Files made meanwhile belong to whoever runs the test, so
 // its temporary directory can delete them.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <filesystem>
 
@@ -29,7 +28,7 @@ public:
 private:
     std::filesystem::path path_;
     std::filesystem::perms mode_;
-    std::array<std::uint32_t, 2> rights_{};  // the thread's effective capabilities, as the kernel words them
+    std::uint32_t overrides_ = 0;  // those of root's rights to override the mode that this thread had
 };
 
 }  // namespace dorvane::test
