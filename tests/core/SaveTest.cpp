@@ -2,7 +2,6 @@
 #include <fcntl.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <sys/fsuid.h>
 #include <sys/inotify.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -27,6 +26,7 @@
 #include "Classes/core/GameStates.h"
 #include "Classes/core/zipUtility.h"
 #include "engine/base/Log.h"
+#include "tests/support/AccessDenied.h"
 #include "tests/support/TempDirectory.h"
 
 namespace dorvane::test {
@@ -104,26 +104,6 @@ public:
 
 private:
     int watch_;
-};
-
-// While it lives the path cannot be opened, not even by tests that run as root.
-class Locked {
-public:
-    explicit Locked(const std::filesystem::path& path) : path_(path) {
-        using std::filesystem::perms;
-        std::filesystem::permissions(path.parent_path(), perms::all);
-        std::filesystem::permissions(path, perms::none);
-        constexpr uid_t kNobody = 65534;
-        setfsuid(kNobody);
-    }
-    ~Locked() {
-        setfsuid(geteuid());
-        std::error_code gone;
-        std::filesystem::permissions(path_, std::filesystem::perms::owner_all, gone);
-    }
-
-private:
-    std::filesystem::path path_;
 };
 
 // The warnings and errors that are logged while it lives.
@@ -510,7 +490,7 @@ TEST_F(SaveTest, ALockedSubdirectoryHidesNoSave) {
         saveMoney(money);
         const std::string locked = dir.file("locked" + std::to_string(money));
         std::filesystem::create_directory(locked);
-        const Locked lock(locked);
+        const AccessDenied lock(locked, AccessDenied::Opening);
         ASSERT_EQ(open().getIntegerForKey(kMoney, -1), money);
     }
 }
@@ -519,7 +499,7 @@ TEST_F(SaveTest, ASaveThatCannotBeReadIsSetAsideAndNotDestroyed) {
     writeArchive(dir.file(generation(4)), documentWith(4));
     writeArchive(dir.file(generation(5)), documentWith(5));
     {
-        const Locked lock(dir.file(generation(5)));
+        const AccessDenied lock(dir.file(generation(5)), AccessDenied::Opening);
         GameDataMananger store = open();
         EXPECT_EQ(store.getIntegerForKey(kMoney, -1), 4);
         EXPECT_THAT(dir.names(), testing::Contains(generation(5)))
@@ -595,20 +575,7 @@ TEST_F(SaveTest, ADirectoryThatCannotBeListedIsLeftAsItIs) {
     const Names before = dir.names();
     LoggedLines log;
     {
-        // Saves can be made in it and opened by name, but not listed.
-        struct Unlistable {
-            explicit Unlistable(const std::string& path) : path(path) {
-                using std::filesystem::perms;
-                std::filesystem::permissions(path, perms::others_write | perms::others_exec);
-                constexpr uid_t kNobody = 65534;
-                setfsuid(kNobody);
-            }
-            ~Unlistable() {
-                setfsuid(geteuid());
-                std::filesystem::permissions(path, std::filesystem::perms::owner_all);
-            }
-            std::string path;
-        } unlistable(dir.path());
+        const AccessDenied unlistable(dir.path(), AccessDenied::Listing);
         GameDataMananger store = open();
         GameStates player(store, 500);
         EXPECT_EQ(player.getMoney(), 500);

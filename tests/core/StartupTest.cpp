@@ -1,6 +1,5 @@
 // The whole game as a host sees it: surfaces, the background, purchases and the end.
 #include <fcntl.h>
-#include <sys/fsuid.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -22,6 +21,7 @@
 #include "engine/base/Log.h"
 #include "engine/base/NotificationCenter.h"
 #include "engine/scene/Director.h"
+#include "tests/support/AccessDenied.h"
 #include "tests/support/GameTest.h"
 
 namespace dorvane::test {
@@ -249,19 +249,16 @@ TEST_F(StartupTest, TheLastWordOfAGameComesAfterItsLastWriteAndSaysWhatTheNextSt
         const bool unreadable =
             before == Before::AGameAndAnUnreadableSave || before == Before::AnUnreadableSave;
         const std::string unreadableName = unreadable ? *directory().names().rbegin() : "";
-        // Its files can be made and opened by name, but not listed.
-        const bool unlistable = before == Before::AnUnlistableDirectory;
-        if (unlistable) {
-            using std::filesystem::perms;
-            std::filesystem::permissions(directory().path(), perms::others_write | perms::others_exec);
-        }
-
         const TempDirectory words;
+        // The run's child keeps the refusal until its last word, and lifts it there for its own listing.
+        std::optional<AccessDenied> unlistable;
+        if (before == Before::AnUnlistableDirectory)
+            unlistable.emplace(directory().path(), AccessDenied::Listing);
         const pid_t child = fork();
         if (child == 0) {
             static bool stopping = false;
             const auto sayLastWord = [&](std::string_view line) {
-                setfsuid(geteuid());
+                unlistable.reset();
                 words.write("said", line);
                 words.write("names", listing(directory()));
             };
@@ -271,8 +268,6 @@ TEST_F(StartupTest, TheLastWordOfAGameComesAfterItsLastWriteAndSaysWhatTheNextSt
             });
             FailingDisk::install();
             FailingDisk::unreadable = unreadableName;
-            constexpr uid_t kNobody = 65534;
-            if (unlistable) setfsuid(kNobody);
             launchToHome();
             if (background != Save::None) {
                 states().setMoney(8);
@@ -290,7 +285,7 @@ TEST_F(StartupTest, TheLastWordOfAGameComesAfterItsLastWriteAndSaysWhatTheNextSt
         }
         int status = -1;
         waitpid(child, &status, 0);
-        if (unlistable) std::filesystem::permissions(directory().path(), std::filesystem::perms::owner_all);
+        unlistable.reset();
         EXPECT_EQ(status, 0);
         EXPECT_EQ(words.read("said"), said);
         EXPECT_EQ(words.read("names"), listing(directory())) << "nothing is written after the last word";

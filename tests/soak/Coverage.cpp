@@ -37,14 +37,14 @@ void Coverage::look() {
     cannons_.see(gun.type() == PLAY_GUN_NORMAL ? gun.level() - 1 : Tally::kNone);
 }
 
-void Coverage::print() const {
+void Coverage::print(std::FILE* out) const {
     for (const Tally* tally : {&dialogs_, &formations_, &seas_, &cannons_}) {
-        std::printf("%ss (times reached):", tally->kind.c_str());
+        std::fprintf(out, "%ss (times reached):", tally->kind.c_str());
         for (std::size_t index = 0; index < tally->names.size(); ++index) {
-            std::printf("%s %s (%d)", index > 0 ? "," : "", tally->names[index].c_str(),
-                        tally->counts[index]);
+            std::fprintf(out, "%s %s (%d)", index > 0 ? "," : "", tally->names[index].c_str(),
+                         tally->counts[index]);
         }
-        std::printf("\n");
+        std::fputc('\n', out);
     }
 }
 

@@ -1,6 +1,7 @@
 // Counts the dialogs, formations, seas and cannons that a run has come to.
 #pragma once
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -12,7 +13,7 @@ public:
 
     // Looks at the running game. Whatever has stayed since the last look is not counted again.
     void look();
-    void print() const;
+    void print(std::FILE* out) const;
     // Their names with commas between; empty when everything was reached.
     std::string missing() const;
 

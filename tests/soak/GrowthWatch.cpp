@@ -40,10 +40,10 @@ void GrowthWatch::weigh() {
     }
 }
 
-void GrowthWatch::print() const {
-    std::printf("%s, %d times (first, most, last): %zu, %zu, %zu objects; %zu, %zu, %zu KiB of heap\n",
-                situation_.c_str(), weighings_, first_.objects, most_.objects, last_.objects,
-                first_.heapBytes / kKiB, most_.heapBytes / kKiB, last_.heapBytes / kKiB);
+void GrowthWatch::print(std::FILE* out) const {
+    std::fprintf(out, "%s, %d times (first, most, last): %zu, %zu, %zu objects; %zu, %zu, %zu KiB of heap\n",
+                 situation_.c_str(), weighings_, first_.objects, most_.objects, last_.objects,
+                 first_.heapBytes / kKiB, most_.heapBytes / kKiB, last_.heapBytes / kKiB);
 }
 
 }  // namespace dorvane::soak

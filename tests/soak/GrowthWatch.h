@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdio>
 #include <string>
 
 namespace dorvane::soak {
@@ -21,7 +22,7 @@ public:
 
     // Throws a Failure when the game has outgrown the allowance.
     void weigh();
-    void print() const;
+    void print(std::FILE* out) const;
 
 private:
     std::string situation_;

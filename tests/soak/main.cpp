@@ -8,17 +8,25 @@
 //
 // It also keeps the player's coins in an account of its own, and fails when a save holds another sum.
 //
+// It says its seed first, a line for each round, and its findings at the end. The game's own notes on
+// standard output, a few for every save, go to a file that the first line names; a run that fails keeps it
+// and names it again, and one that passes deletes it.
+//
 // Three things are arranged. The save is a new player's except that this is the fifth launch, since the rate
 // prompt comes only then and a process launches the game once. The promotion banner finds its feed and
 // pictures already on disk, since a download would not take the same number of steps twice. And fish give
 // twenty times their experience, or ten hours would not come near the last cannons. All else is reached by
 // play, on surfaces of other shapes than the picture's.
+#include <unistd.h>
 #include <utime.h>
 
+#include <chrono>
 #include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <iterator>
+#include <string_view>
 
 #include "engine/base/Files.h"
 #include "engine/base/Log.h"
@@ -57,9 +65,40 @@ void cachePromotions(const WatchedGame& game) {
     utime(feed.c_str(), &justNow);
 }
 
+// Points standard output at a new temporary file, line by line so that a crash loses nothing, and keeps the
+// output that it had for the soak's own lines.
+class GameNotes {
+public:
+    // Before anything has been written to standard output. Leaves errno as the failure left it.
+    GameNotes()
+        : path_(std::filesystem::temp_directory_path() / ("dorvane-soak-XXXXXX" + std::string(kSuffix))) {
+        const int file = mkstemps(path_.data(), static_cast<int>(kSuffix.size()));
+        if (file < 0) {
+            path_.clear();
+            return;
+        }
+        soak_ = fdopen(dup(STDOUT_FILENO), "w");
+        dup2(file, STDOUT_FILENO);
+        close(file);
+        std::setvbuf(stdout, nullptr, _IOLBF, BUFSIZ);
+        std::setvbuf(soak_, nullptr, _IOLBF, BUFSIZ);
+    }
+
+    // Empty when no file could be made.
+    const std::string& path() const { return path_; }
+    std::FILE* soak() const { return soak_; }
+    void discard() const { std::remove(path_.c_str()); }
+
+private:
+    static constexpr std::string_view kSuffix = ".log";
+
+    std::string path_;
+    std::FILE* soak_ = nullptr;
+};
+
 class Soak {
 public:
-    Soak(double hours, std::uint32_t seed) : hours_(hours), player_(game_, seed) {
+    Soak(double hours, std::uint32_t seed, std::FILE* out) : hours_(hours), out_(out), player_(game_, seed) {
         game_.setClock(WatchedGame::kStartTime + seed);
         game_.prepareSave([](GameStates& player) { player.setLaunchCount(kEarlierLaunches); });
         cachePromotions(game_);
@@ -74,23 +113,24 @@ public:
 
         while (!game_.coverage().missing().empty()) {
             if (round == 2 * kRounds) throw Failure("never reached: " + game_.coverage().missing());
+            std::fprintf(out_, "not yet reached: %s\n", game_.coverage().missing().c_str());
             playRound(round++);
         }
     }
 
     void report() const {
         const GameStates& states = WatchedGame::states();
-        std::printf("%.2f hours of play in %" PRId64 " steps; %d ways back to play found\n",
-                    states.getTotalGameTime() / kSecondsPerHour, game_.stepsRun(), proofs_);
-        std::printf("level %d, %d fish caught, %d coins won, %d left, %.0f missions handed in\n",
-                    states.getLevel(), states.getTotalFishNum(), states.getTotalScore(), states.getMoney(),
-                    states.getAchCurNum(ACHIEVEMENT_MISSIONS));
-        std::printf("the account: %lld coins won in all, %lld the player's\n",
-                    static_cast<long long>(game_.account().won()),
-                    static_cast<long long>(game_.account().expected()));
-        game_.coverage().print();
-        freshHome_.print();
-        game_.emptySea().print();
+        std::fprintf(out_, "%.2f hours of play in %" PRId64 " steps; %d ways back to play found\n",
+                     states.getTotalGameTime() / kSecondsPerHour, game_.stepsRun(), proofs_);
+        std::fprintf(out_, "level %d, %d fish caught, %d coins won, %d left, %.0f missions handed in\n",
+                     states.getLevel(), states.getTotalFishNum(), states.getTotalScore(), states.getMoney(),
+                     states.getAchCurNum(ACHIEVEMENT_MISSIONS));
+        std::fprintf(out_, "the account: %lld coins won in all, %lld the player's\n",
+                     static_cast<long long>(game_.account().won()),
+                     static_cast<long long>(game_.account().expected()));
+        game_.coverage().print(out_);
+        freshHome_.print(out_);
+        game_.emptySea().print(out_);
     }
 
     void end() {
@@ -109,6 +149,11 @@ private:
         playUntil((round + 1) * roundSeconds);
         returnToFreshHome(game_);
         freshHome_.weigh();
+        const GameStates& states = WatchedGame::states();
+        const std::chrono::duration<double> taken = std::chrono::steady_clock::now() - started_;
+        std::fprintf(out_, "round %d: %.2f hours of play, level %d, %d coins, %.0f s so far\n", round + 1,
+                     states.getTotalGameTime() / kSecondsPerHour, states.getLevel(), states.getMoney(),
+                     taken.count());
     }
 
     void playUntil(double playSeconds) {
@@ -120,6 +165,8 @@ private:
     }
 
     double hours_;
+    std::FILE* out_;
+    std::chrono::steady_clock::time_point started_ = std::chrono::steady_clock::now();
     WatchedGame game_;
     RandomPlayer player_;
     GrowthWatch freshHome_{"on a fresh home screen", kFreshHomeAllowance};
@@ -127,10 +174,17 @@ private:
 };
 
 bool passes(double hours, std::uint32_t seed) {
-    std::printf("soak %g %" PRIu32 "\n", hours, seed);
-    std::fflush(stdout);  // the seed has to survive a crash
+    const GameNotes notes;
+    if (notes.path().empty()) {
+        std::perror("soak: no file for the game's notes");
+        return false;
+    }
+    std::FILE* const out = notes.soak();
+    // Line by line: the seed has to survive a crash.
+    std::fprintf(out, "soak %g %" PRIu32 "; the game's notes go to %s, kept if the run fails\n", hours, seed,
+                 notes.path().c_str());
 
-    Soak soak(hours, seed);
+    Soak soak(hours, seed, out);
     std::string failure;
     const auto attempt = [&](void (Soak::*stage)()) {
         try {
@@ -142,8 +196,13 @@ bool passes(double hours, std::uint32_t seed) {
     attempt(&Soak::run);
     soak.report();
     attempt(&Soak::end);
-    std::puts(failure.empty() ? "passed" : ("FAILED: " + failure).c_str());
-    return failure.empty();
+    if (!failure.empty()) {
+        std::fprintf(out, "FAILED: %s\nthe game's notes are in %s\n", failure.c_str(), notes.path().c_str());
+        return false;
+    }
+    notes.discard();
+    std::fputs("passed\n", out);
+    return true;
 }
 
 // Negative for a text that is no number.
