@@ -37,14 +37,6 @@ void onCutOff(int signal) {
     if (const pid_t child = running; child > 0) kill(child, SIGKILL);
 }
 
-std::vector<char*> pointersTo(const std::vector<std::string>& strings) {
-    std::vector<char*> pointers;
-    pointers.reserve(strings.size() + 1);
-    for (const std::string& string : strings) pointers.push_back(const_cast<char*>(string.c_str()));
-    pointers.push_back(nullptr);
-    return pointers;
-}
-
 std::string readToTheEnd(int from) {
     std::string output;
     std::array<char, 4096> chunk{};
@@ -73,6 +65,14 @@ void killAll(const std::vector<pid_t>& processes) {
 }
 
 }  // namespace
+
+std::vector<char*> pointersTo(const std::vector<std::string>& strings) {
+    std::vector<char*> pointers;
+    pointers.reserve(strings.size() + 1);
+    for (const std::string& string : strings) pointers.push_back(const_cast<char*>(string.c_str()));
+    pointers.push_back(nullptr);
+    return pointers;
+}
 
 bool ChildEnd::exitedWith(int code) const {
     return refusal.empty() && WIFEXITED(status) && WEXITSTATUS(status) == code;

@@ -21,6 +21,9 @@ struct ChildEnd {
     std::string howItEnded() const;
 };
 
+// The strings as exec takes them: pointers to each, and a null pointer after the last.
+std::vector<char*> pointersTo(const std::vector<std::string>& strings);
+
 // The current environment with those variables taken out and these "NAME=value" ones put in.
 std::vector<std::string> environmentWith(const std::vector<std::string>& without,
                                          const std::vector<std::string>& with);

@@ -282,8 +282,8 @@ public:
           reportFile_(std::move(reportFile)),
           report_(ReportForm::named(reportFile_ ? reportFile_->format : "xml")),
           startMs_(startMs),
-          environment_(environmentWith({std::begin(kOwnVariables), std::end(kOwnVariables)},
-                                       {std::string(kAlone) + "=1", startedHere()})) {
+          environment_(
+              environmentWith({std::begin(kOwnVariables), std::end(kOwnVariables)}, {startedHere()})) {
         // GoogleTest reports the suites in the program's order, however the run is shuffled.
         for (const PlannedSuite& suite : suites_) {
             if (std::ranges::any_of(suite.tests, &PlannedTest::reported)) report_.hold(*suite.suite);

@@ -28,6 +28,7 @@
 
 #include "engine/base/Files.h"
 #include "tests/support/TempDirectory.h"
+#include "tests/support/launcher/Child.h"
 
 extern char** environ;  // NOLINT(readability-redundant-declaration): POSIX leaves it undeclared
 
@@ -55,14 +56,6 @@ struct Start {
     std::vector<std::string> wrapper = {};
     const char* terminal = nullptr;  // the terminal's name, which becomes the program's own
 };
-
-std::vector<char*> pointersTo(const std::vector<std::string>& strings) {
-    std::vector<char*> pointers;
-    pointers.reserve(strings.size() + 1);
-    for (const std::string& string : strings) pointers.push_back(const_cast<char*>(string.c_str()));
-    pointers.push_back(nullptr);
-    return pointers;
-}
 
 // The planted program, started in a folder of its own, with none of the variables of GoogleTest or of the
 // launcher that this test's own run has, and its output and errors in files of their own.
