@@ -57,7 +57,7 @@ public:
         std::vector<std::string> environmentFailures;  // each a place, a line break and a message
     };
 
-    // An entry in the counts and times of its suite, and of the run.
+    // A suite's or the run's, counted as GoogleTest counts them.
     struct Counts {
         int tests = 0, failures = 0, disabled = 0, skipped = 0;
     };
@@ -77,11 +77,12 @@ public:
         std::vector<std::string> environmentFailures;
     };
 
-    // The test's parameters, where it has them, for an entry that the launcher makes.
+    // An entry of the launcher's own: of a test that did not run (shown as a disabled test is), that was
+    // skipped without a run, or whose process wrote no entry of it.
     struct Made {
         const testing::TestInfo* test;
-        bool ran;  // else not run, as a disabled test is shown
-        bool skipped;
+        bool ran;
+        bool skipped;  // without a run, as GoogleTest skips the rest of a round that fails fast
         std::int64_t startMs, elapsedMs;
     };
 
