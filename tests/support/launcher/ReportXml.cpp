@@ -95,6 +95,7 @@ public:
 
     Read read(std::string_view report, const testing::TestInfo& test) const override {
         Read read;
+        // GoogleTest writes the bytes of a message as they are, UTF-8 or not; libxml2 reads on past them.
         const Document document(
             xmlReadMemory(report.data(), static_cast<int>(report.size()), "report.xml", nullptr,
                           XML_PARSE_NONET | XML_PARSE_NOBLANKS | XML_PARSE_HUGE | XML_PARSE_RECOVER |
