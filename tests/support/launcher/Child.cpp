@@ -182,16 +182,8 @@ std::string MemoryFile::path() const {
 }
 
 std::string MemoryFile::contents() const {
-    std::string text;
-    std::array<char, 4096> chunk{};
-    auto at = static_cast<off_t>(0);
-    for (ssize_t got = 0; fd_ >= 0 && (got = pread(fd_, chunk.data(), chunk.size(), at)) != 0;) {
-        if (got < 0 && errno == EINTR) continue;
-        if (got < 0) break;
-        text.append(chunk.data(), static_cast<std::size_t>(got));
-        at += got;
-    }
-    return text;
+    if (fd_ < 0 || lseek(fd_, 0, SEEK_SET) != 0) return "";
+    return readToTheEnd(fd_);
 }
 
 void catchCutOffs() {

@@ -460,7 +460,7 @@ Result Launcher::runAlone(int place, const PlannedTest& test, Tally& tally) {
             test.disabled, Result::Failed);
     }
     if (failure) {
-        report_.fail(info, std::string(info.file()) + ":" + std::to_string(info.line()) + "\n" + *failure);
+        report_.fail(info, placeOf(info) + *failure);
         printFailure(info, *failure);
         printEnd(info, Result::Failed, end.wallMs);
     }

@@ -61,6 +61,10 @@ std::unique_ptr<ReportForm> ReportForm::named(std::string_view format) {
 
 const std::string kNoPlace = "unknown file\n";
 
+std::string placeOf(const testing::TestInfo& test) {
+    return std::string(test.file()) + ":" + std::to_string(test.line()) + "\n";
+}
+
 RunReport::RunReport(std::unique_ptr<ReportForm> form) : form_(std::move(form)) {}
 
 void RunReport::hold(const testing::TestSuite& suite) {
@@ -154,8 +158,7 @@ std::string RunReport::endedIn(const testing::TestInfo* test, std::int64_t start
     }
     const std::unique_ptr<ReportForm::Entry> running =
         form_->make({.test = test, .ran = true, .skipped = false, .startMs = now, .elapsedMs = 0});
-    form_->addFailure(*running, std::string(test->file()) + ":" + std::to_string(test->line()) +
-                                    "\nThe run ended while this test was running.");
+    form_->addFailure(*running, placeOf(*test) + "The run ended while this test was running.");
     const ReportForm::Counts counts{.tests = 1, .failures = 1, .disabled = 0, .skipped = 0};
     return form_->write({.counts = counts,
                          .startMs = startMs,

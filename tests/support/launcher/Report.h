@@ -36,6 +36,9 @@ inline constexpr const char* kSuiteFailed = "suite_failed_to_set_up_or_tear_down
 
 // The place of a failure that GoogleTest knows none for, and the line break after it.
 extern const std::string kNoPlace;
+// The test's own place in its source, "file:line", and the line break after it, as a failure in a report
+// begins.
+std::string placeOf(const testing::TestInfo& test);
 
 // Names and values recorded with RecordProperty outside a test, in a suite's or the program's set-up.
 using Properties = std::vector<std::pair<std::string, std::string>>;

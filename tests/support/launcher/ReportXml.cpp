@@ -139,9 +139,7 @@ public:
         set(node, "result", !made.ran ? "suppressed" : made.skipped ? "skipped" : "completed");
         setTimes(node, made.startMs, made.elapsedMs);
         set(node, "classname", test.test_suite_name());
-        if (made.skipped)
-            xmlAddChild(node,
-                        part("skipped", std::string(test.file()) + ":" + std::to_string(test.line()) + "\n"));
+        if (made.skipped) xmlAddChild(node, part("skipped", placeOf(test)));
         return std::make_unique<XmlEntry>(node);
     }
 
