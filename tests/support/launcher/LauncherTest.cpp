@@ -332,24 +332,35 @@ INSTANTIATE_TEST_SUITE_P(Launcher, AsGoogleTestSaysIt, testing::ValuesIn(kFlags)
                          [](const testing::TestParamInfo<Flags>& flags) { return flags.param.name; });
 
 // Each test's process sets the environment up and tears it down for itself, so what the environment says
-// is said once for each test; the rest is GoogleTest's. GoogleTest 1.12's JSON report of a failure in an
-// environment is no JSON (a comma is missing), so only the launcher's is read.
-class AnEnvironment : public LauncherTest, public testing::WithParamInterface<Flags> {};
+// is said once for each test; the rest is GoogleTest's. Where GoogleTest 1.12's JSON report of the run is no
+// JSON (a comma is missing after a failure in an environment), the launcher's must still be.
+struct Environment {
+    const char* name;
+    std::string variable;  // what the planted environment is to do
+    std::string said;      // in the output, and in the report where it fails
+};
+
+void PrintTo(const Environment& environment, std::ostream* out) {
+    *out << environment.name;
+}
+
+class AnEnvironment : public LauncherTest, public testing::WithParamInterface<Environment> {};
 
 TEST_P(AnEnvironment, IsSaidCountedAndReportedAsGoogleTestDoes) {
-    const Flags& flags = GetParam();
+    const Environment& environment = GetParam();
     for (const std::string form : {"xml", "json"}) {
         SCOPED_TRACE(form);
-        const std::vector<std::string> args = {kWhatGoogleTestSurvives, "--gtest_output=" + form + ":report"};
-        const Ran ours = run(ours_, {.args = args, .variables = flags.variables});
-        const Ran theirs = runByGoogleTest(theirs_, {.args = args, .variables = flags.variables});
-        EXPECT_THAT(ours.output, HasSubstr(flags.args.front()));
+        const Start start{.args = {kWhatGoogleTestSurvives, "--gtest_output=" + form + ":report"},
+                          .variables = {environment.variable}};
+        const Ran ours = run(ours_, start);
+        const Ran theirs = runByGoogleTest(theirs_, start);
+        EXPECT_THAT(ours.output, HasSubstr(environment.said));
         EXPECT_EQ(timeless(summaryIn(ours.output)), timeless(summaryIn(theirs.output)));
         EXPECT_EQ(ours.status, theirs.status);
         const std::string theirReport = timelessReport(theirs_.read("report"), form);
         if (theirReport.starts_with("not JSON")) {
             EXPECT_THAT(timelessJson(ours_.read("report")),
-                        AllOf(Not(HasSubstr("not JSON")), HasSubstr(flags.args.front())));
+                        AllOf(Not(HasSubstr("not JSON")), HasSubstr(environment.said)));
         } else {
             EXPECT_EQ(timelessReport(ours_.read("report"), form), theirReport);
         }
@@ -357,16 +368,18 @@ TEST_P(AnEnvironment, IsSaidCountedAndReportedAsGoogleTestDoes) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Launcher, AnEnvironment,
-                         testing::Values(Flags{.name = "FailingToSetUp",
-                                               .args = {"planted in the environment's set-up"},
-                                               .variables = {"PLANTED_ENVIRONMENT=fails-to-set-up"}},
-                                         Flags{.name = "FailingToTearDown",
-                                               .args = {"planted in the tear-down"},
-                                               .variables = {"PLANTED_ENVIRONMENT=fails-to-tear-down"}},
-                                         Flags{.name = "Skipping",
-                                               .args = {"planted to skip the environment"},
-                                               .variables = {"PLANTED_ENVIRONMENT=skips"}}),
-                         [](const testing::TestParamInfo<Flags>& flags) { return flags.param.name; });
+                         testing::Values(Environment{.name = "FailingToSetUp",
+                                                     .variable = "PLANTED_ENVIRONMENT=fails-to-set-up",
+                                                     .said = "planted in the environment's set-up"},
+                                         Environment{.name = "FailingToTearDown",
+                                                     .variable = "PLANTED_ENVIRONMENT=fails-to-tear-down",
+                                                     .said = "planted in the tear-down"},
+                                         Environment{.name = "Skipping",
+                                                     .variable = "PLANTED_ENVIRONMENT=skips",
+                                                     .said = "planted to skip the environment"}),
+                         [](const testing::TestParamInfo<Environment>& environment) {
+                             return environment.param.name;
+                         });
 
 // However the report is asked for, it is one report of the whole run, where GoogleTest puts it.
 TEST_F(LauncherTest, AReportAskedForInAnyWayIsOneReportWhereGoogleTestWritesIt) {
